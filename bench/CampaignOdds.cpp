@@ -88,6 +88,14 @@ int run(int argc, char** argv) {
     }
     fmt::print("{}: won {} of {} ({:.0f} %), {:.1f} s a fight, {:.1f} beasts standing after a win\n", battleName, won,
                fights, 100.0 * won / fights, ticks / fights / BattleGrid::kTicksPerSecond, won ? standing / won : 0.0);
+    // The power that the pre-battle dialog shows under each side: the sum of its beasts' power (the enemies' as one
+    // spawn draws them).
+    int partyPower = 0;
+    for (const Beast& beast : party) partyPower += makeBeast(beast)->power();
+    int enemyPower = 0;
+    for (const Ref<Monster>& enemy : CampaignManager::createMonstersFromCampaignBattleTag(*battle, nullptr, false))
+        if (enemy) enemyPower += enemy->power();
+    fmt::print("power: party {}, enemies {}\n", partyPower, enemyPower);
     return 0;
 }
 

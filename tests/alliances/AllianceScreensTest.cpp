@@ -389,6 +389,34 @@ TEST_F(AllianceScreens, TheMemberListPutsTheMostMedalsFirstAndOffersWhatTheRankA
     EXPECT_THAT(namesOf(back->alliancePage().memberList()), ElementsAre("Ada", "Cy", "Zed"));
 }
 
+// A gift sent from a member's pop-up greys that member's own gift button on the row, as a gift sent from the row does;
+// the other members' buttons stay lit while gifts are left to give.
+TEST_F(AllianceScreens, AGiftFromTheMembersPopUpGreysTheGiftButtonOnTheirRow) {
+    ownAlliance(kCadet);
+    const auto dialog = open();
+    AllianceMemberScrollCollection& list = dialog->alliancePage().memberList();
+    ASSERT_THAT(namesOf(list), ElementsAre("Bo", "Ada", "Cy", "Zed"));
+    ASSERT_TRUE(player().canGiveGift());
+    const auto rowGift = [&](std::size_t row) -> ButtonElement& {
+        return list.getChildElementByDisplay<HudElement>(*list.rows()[row])
+            ->child<ButtonElement>(AllianceMemberScrollCollectionItem::kGiftButton);
+    };
+    frames();
+    ASSERT_TRUE(rowGift(0).m_ButtonEnabled);
+    tap(*list.getChildElementByDisplay<HudElement>(*list.rows()[0]),
+        AllianceMemberScrollCollectionItem::kOptionsButton);
+    frames();
+    const auto options = list.memberOptions();
+    ASSERT_TRUE(options);
+    tapAndSettle(*options, AllianceMemberOptions::kGiftButton);
+    ASSERT_FALSE(player().canGiveGift(list.memberList()[0]->friendID)) << "the gift went to Bo";
+    ASSERT_TRUE(player().canGiveGift()) << "gifts are left for the others";
+    frames();
+    EXPECT_FALSE(rowGift(0).m_ButtonEnabled) << "Bo's row still offers a gift";
+    EXPECT_TRUE(rowGift(1).m_ButtonEnabled);
+    savePicture("alliance-gift-from-pop-up");
+}
+
 TEST_F(AllianceScreens, ALeaderSeesDemotionForACaptainAndAPressOutsideClosesThePopUp) {
     const int allianceId = found(Globals::playerID, "Nightwings");
     member(Globals::playerID, allianceId, "Cy", 120, kCaptain);

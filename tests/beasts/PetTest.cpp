@@ -94,6 +94,10 @@ TEST_F(OwnedBeast, TrainsOnceAtTheCapAndThenNeedsEveryRuneToEvolve) {
     EXPECT_EQ(pet->getEvolutionStage(), 0);
     Player::player->incEvoItemCount(kRune);
     EXPECT_TRUE(pet->canEvolve());
+    // The level paid for at the cap is the evolution's: it comes with the new stage.
+    pet->doEvolution();
+    EXPECT_EQ(pet->getEvolutionStage(), 1);
+    EXPECT_EQ(pet->level(), 11);
 }
 
 TEST_F(OwnedBeast, ReachingTheTopLevelIsAnnouncedAndRaisesProduction) {

@@ -52,5 +52,43 @@ TEST_F(CampaignOdds, EachBossFallsToATrainedPartyOfCommonBeastsAndHoldsBackAnUnt
     }
 }
 
+// After the second planet a new player has four or five common beasts at levels 8 to 10, not the six of one of each
+// element that the walls above are measured with. The third planet's two first battles must be within such a party's
+// reach, so that it has battles to win besides raids, while the battle before its boss still asks for six beasts.
+TEST_F(CampaignOdds, TheThirdPlanetsFirstBattlesFallToAPartyOfFourAndItsFourthAsksForSix) {
+    const auto party = [](std::initializer_list<std::pair<const char*, int>> beasts) {
+        std::vector<odds::Beast> out;
+        for (const auto& [species, level] : beasts) out.push_back({odds::speciesNamed(species), level, 0});
+        return out;
+    };
+    // As the two players who tried it played them: one with a beast of each of four elements, one with two flame
+    // beasts, which aquatic ones beat.
+    const std::vector<odds::Beast> mixed = party({{"emberkit", 9}, {"pebblit", 8}, {"sproutle", 8}, {"flurrin", 8}});
+    const std::vector<odds::Beast> twoFlames =
+        party({{"emberkit", 10}, {"sproutle", 9}, {"pebblit", 9}, {"emberkit", 9}});
+    struct Case {
+        const char* battle;
+        const std::vector<odds::Beast>& beasts;
+        bool focus;
+        double atLeast;
+        double atMost;
+    };
+    // Measured over 300 fights: the mixed party 99 % and 79 % on its own (it was 12 % and none), the flame-heavy one
+    // 100 % and 52 % when it steers (none and none); the fourth battle none for both, and all for six at 10/0.
+    const std::vector<Case> cases = {
+        {"aquatic_2", mixed, false, 0.85, 1},    {"aquatic_3", mixed, false, 0.6, 1},
+        {"aquatic_2", twoFlames, true, 0.85, 1}, {"aquatic_3", twoFlames, true, 0.3, 1},
+        {"aquatic_4", mixed, true, 0, 0.1},      {"aquatic_4", twoFlames, true, 0, 0.1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(
+            fmt::format("{}, {} beasts, {}", each.battle, each.beasts.size(), each.focus ? "steered" : "auto"));
+        const double share = odds::shareWon(*odds::battleNamed(each.battle), each.beasts, kFights, each.focus);
+        EXPECT_GE(share, each.atLeast);
+        EXPECT_LE(share, each.atMost);
+    }
+    EXPECT_GE(odds::shareWon(*odds::battleNamed("aquatic_4"), commonParty(10, 0), kFights), 0.8);
+}
+
 }  // namespace
 }  // namespace driftkin::test

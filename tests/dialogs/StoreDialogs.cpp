@@ -19,6 +19,13 @@ DRIFTKIN_DIALOG_CASE(StoreAtAnItem) {
     return HudCreationManager::storeDialog(StoreManager::getItemById(24));
 }
 
+// The arena's Info in the store: its repair and what its tournaments take.
+DRIFTKIN_DIALOG_CASE(StoreArenaInfo) {
+    constexpr int kArenaItem = 46;
+    const Ref<StoreItemVO> item = StoreManager::getItemById(kArenaItem);
+    return HudCreationManager::infoDialog(item->getLocName(), item->getDescription());
+}
+
 DRIFTKIN_DIALOG_CASE(StoreChallengeTab) {
     return HudCreationManager::storeDialog(*StoreManager::getStoreTabByID(StoreManager::s_ChallengeStoreID));
 }

@@ -2222,6 +2222,102 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the raid took, taken";
 }
 
+/// A raid of the player's, fought to its end: the figures just before its results (the medals, and the total of lunar
+/// taken in raids, which nothing else changes), and the lunar that it took.
+struct RaidFought {
+    int medalsBefore = 0;
+    double jackedBefore = 0;
+    int lunarTaken = 0;
+};
+
+double lunarJackedInAll() {
+    return Player::player->m_PlayerSaveData->getTotalLunarJacked();
+}
+
+/// The player raids the defender and wins, while the batch that registers the raid is held back on its way, unsent,
+/// until the game gives up on it; then the account is opened elsewhere, so that the server refuses that batch unrun
+/// when it goes again, and the game loads the save again once the player has answered the notice. `beforeTheReload`
+/// runs as the battle has ended.
+RaidFought aRaidWhoseRegistrationIsDroppedUnrun(EarnedOnce& test, std::int64_t defender,
+                                                const std::function<void()>& beforeTheReload) {
+    const Ref<Game> game = Game::getInstance();
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "initBattle");
+    transport.delayMillis = 600'000;
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    RaidFought fought;
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    if (!game->m_Battle) return fought;
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+        fought.medalsBefore = Player::player->getMedals();
+        fought.jackedBefore = lunarJackedInAll();
+        EarnedOnce::frame();
+    }
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+    if (!game->m_Battle) return fought;
+    fought.lunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    EXPECT_GT(fought.lunarTaken, 0);
+    EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+    EXPECT_GT(Player::player->getMedals(), fought.medalsBefore) << "the results granted";
+    beforeTheReload();
+    test.logInElsewhere();
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    EXPECT_TRUE(EarnedOnce::answerTheNotice());
+    EarnedOnce::runFor(20000);
+    return fought;
+}
+
+// The registration of a raid is held back on a failing line until its battle has ended, and the account is opened
+// elsewhere meanwhile: the server refuses its batch unrun, and the reload that follows drops it. Once the save is
+// loaded again the raid is registered again, within the time that the defender's homeworld is held, and its report
+// settles it: the results once, the defender's lunar taken, and the raid among the player's battles.
+TEST_F(EarnedOnce, ARaidWhoseRegistrationADroppedBatchTookIsRegisteredAgain) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    int withTheRaid = 0;
+    const RaidFought fought =
+        aRaidWhoseRegistrationIsDroppedUnrun(*this, defender, [&] { withTheRaid = Player::player->getMedals(); });
+    const auto [finalized, stolen] = theRaidAsSettled(player);
+    EXPECT_TRUE(finalized) << "the raid settled";
+    EXPECT_EQ(stolen, fought.lunarTaken) << "as the game reported it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - fought.lunarTaken) << "the lunar that the raid took, taken";
+    EXPECT_EQ(Player::player->getMedals(), withTheRaid) << "what the raid brought, once";
+    EXPECT_EQ(storedMedalsOf(player), withTheRaid) << "what the raid brought, once";
+    EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore + fought.lunarTaken) << "the lunar that it took, once";
+    const auto listed = Player::player->m_PlayerSaveData->m_OffensiveBattles.values();
+    EXPECT_EQ(std::ranges::count_if(listed, [](int battle) { return battle > 0; }), 1) << "among the player's battles";
+}
+
+// As the row before, with the defender's homeworld no longer held for the player when the registration goes again:
+// the server registers no battle, and what the raid brought is taken back by its amounts, as a refused reward is.
+// The defender keeps its lunar.
+TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTakenBack) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    const RaidFought fought = aRaidWhoseRegistrationIsDroppedUnrun(*this, defender, [&] {
+        onServer([&](server::Context& context) {
+            context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+        });
+    });
+    std::int64_t battles = -1;
+    onServer([&](server::Context& context) {
+        battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    EXPECT_EQ(battles, 0) << "no battle registered";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+    EXPECT_EQ(Player::player->getMedals(), fought.medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(storedMedalsOf(player), fought.medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(lunar(), storedLunar()) << "as the server stores it";
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.

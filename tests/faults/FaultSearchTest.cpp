@@ -17,7 +17,11 @@
 // are printed and not played.
 //
 // Each seed plays in processes of its own, forked from a test whose save and rewards were made once; the server's
-// folder and the device's storage go back to how they were between seeds.
+// folder and the device's storage go back to how they were between seeds, and in a long search the clock as well, so
+// that a seed plays the same in a run as alone.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -286,6 +290,66 @@ protected:
             m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
                                                        [](auto fault) { return fault != FaultyTransport::kPass; }));
         }
+    }
+
+    /// Plays one seed of a long search, by `searchTwo` for two devices or else by `search`, in a copy of this process
+    /// made with the server stopped, and takes back the figures of what it covered. Each seed then begins in the
+    /// state that the search was prepared in, at the same moment of the clock, whichever seeds came before it, as it
+    /// does when it is played alone: a copy's clock, which the seed moves on by many minutes, is its own.
+    void searchApart(std::uint32_t seed, bool twoDevices) {
+        stopServer();
+        int channel[2] = {-1, -1};
+        if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the seed");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) throw std::runtime_error("the seed cannot be forked");
+        if (child == 0) {
+            ::close(channel[0]);
+            const int failedBefore = failedParts();
+            int code = 0;
+            try {
+                if (twoDevices) {
+                    searchTwo(seed);
+                } else {
+                    search(seed);
+                }
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "Seed {} failed: {}\n", seed, error.what());
+                code = 1;
+            }
+            if (failedParts() > failedBefore) code = 1;
+            const std::string figures = fmt::format("{} {} {} {} {} {} {} {}", m_Searched, m_Steps, m_Batches, m_Faults,
+                                                    m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost, code);
+            if (::write(channel[1], figures.data(), figures.size()) != std::ssize(figures)) code = 1;
+            std::fflush(nullptr);
+            // Without destructors, which would remove the folders that the search goes on with.
+            ::_exit(code);
+        }
+        ::close(channel[1]);
+        std::string figures;
+        std::array<char, 128> buffer{};
+        for (ssize_t got = 0; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;)
+            figures.append(buffer.data(), got);
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::array<int, 8> read{};
+        std::istringstream in(figures);
+        for (int& figure : read) in >> figure;
+        if (in) {
+            std::tie(m_Searched, m_Steps, m_Batches, m_Faults, m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost) =
+                std::tuple(read[0], read[1], read[2], read[3], read[4], read[5], read[6]);
+        }
+        EXPECT_TRUE(in && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "seed " << seed << " failed";
+    }
+
+    /// The failures that the running test has seen so far.
+    static int failedParts() {
+        const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failed = 0;
+        for (int part = 0; part < result.total_part_count(); ++part)
+            failed += result.GetTestPartResult(part).failed() ? 1 : 0;
+        return failed;
     }
 
     /// What the seeds so far covered.
@@ -797,8 +861,8 @@ protected:
     // What the server and the game hold
 
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
-    void check(const Schedule& schedule, const Ledger& ledger, const Found& found,
-               const Ledger* otherLedger = nullptr) {
+    void check(const Schedule& schedule, const Ledger& asPlayed, const Found& found,
+               const Ledger* otherAsPlayed = nullptr) {
         EXPECT_EQ(rewards::giftsWaiting(*this, m_Player), 0) << "gifts still wait";
         EXPECT_EQ(rewards::tournamentRewardCollected(*this, m_Player), 1);
         EXPECT_EQ(rewards::challengeRewardClaimed(*this, m_Player), 1);
@@ -837,6 +901,38 @@ protected:
             storedLunar = root["currency"].asInt();
             storedStargems = root["currency2"].asInt();
         });
+        // A raid whose registration the server refused (the defender's homeworld no longer held for the player, or
+        // under the other device's raid) leaves no battle on the server and has its results taken back: the figures
+        // lack what it brought. Only a raid that no battle of the server's can be is counted so (none settled as it was
+        // fought, and none beyond the one that the other device's raid may hold), on a device whose window was not cut.
+        Ledger ledger = asPlayed;
+        std::optional<Ledger> other;
+        if (otherAsPlayed) other = *otherAsPlayed;
+        Ledger* otherLedger = other ? &*other : nullptr;
+        const auto settledAsFoughtBy = [&playersRaids](const Ledger& raider) {
+            return std::ranges::any_of(playersRaids, [&raider](const Value& battle) {
+                return battle["finalized"].asBool() && battle["star_rating"].asInt() == raider.raidStars &&
+                       battle["lunar_stolen"].asInt() == raider.raidLunarTaken;
+            });
+        };
+        const bool thisDeviceCut =
+            schedule.killAfterMillis || endsInAnError(schedule) || killedDuringAStep(schedule, kThisDevice);
+        const bool otherDeviceCut =
+            schedule.otherKillAfterMillis.has_value() || killedDuringAStep(schedule, kOtherDevice);
+        // On a device whose window was cut, the results may have been taken back before the cut, or not yet.
+        std::set<const Ledger*> takenBack;
+        std::set<const Ledger*> mayLackTheResults;
+        for (const auto& [raider, cut, theOther] :
+             {std::tuple(&ledger, thisDeviceCut, otherLedger), std::tuple(otherLedger, otherDeviceCut, &ledger)}) {
+            if (!raider || !raider->raidEnded || settledAsFoughtBy(*raider)) continue;
+            if (playersRaids.size() > (theOther && theOther->raidBegan ? 1U : 0U)) continue;
+            if (cut) {
+                mayLackTheResults.insert(raider);
+                continue;
+            }
+            takenBack.insert(raider);
+            raider->own.at(raider->raidChange) = OwnChange{};
+        }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -868,7 +964,7 @@ protected:
             // A raid whose results the device granted, on a device whose window was then closed: the server holds
             // its one battle settled with the result that the game reported, and the save lists it once.
             // With a raid on each device, the battle that this one fought is one of the player's battles.
-            if (!raider || !raider->raidEnded || cut) continue;
+            if (!raider || !raider->raidEnded || cut || takenBack.contains(raider)) continue;
             if (mostRaids == 1) {
                 ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
                 EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
@@ -883,7 +979,7 @@ protected:
         }
         for (const Ledger* raider : {&ledger, otherLedger}) {
             // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
-            if (!raider || !raider->raidEnded) continue;
+            if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
             const OwnChange& brought = raider->own.at(raider->raidChange);
             EXPECT_EQ(brought, (OwnChange{.lunar = raider->raidLunarDue, .medals = raider->raidMedalsDue}))
                 << "what the player's raid brought: " << brought.lunar << " lunar and " << brought.medals
@@ -914,7 +1010,9 @@ protected:
             // Lunar and medals after each step of the device's own (after its last only, when its window was closed).
             // A raid of the player's that began there and whose results the save lacks counts as lost at a later
             // start, by the medals that the save held at risk, unless the save never learnt of the battle either.
-            const auto prefixes = [](const Ledger& of, bool cut) {
+            // A raid whose results may have been taken back before the window was cut may lack them in any later
+            // step.
+            const auto prefixes = [&mayLackTheResults](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -924,6 +1022,10 @@ protected:
                     const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
                     if (of.raidBegan && withoutTheResults)
                         kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                    if (!withoutTheResults && mayLackTheResults.contains(&of)) {
+                        const OwnChange& results = of.own.at(of.raidChange);
+                        kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
+                    }
                 }
                 return kept;
             };
@@ -940,7 +1042,14 @@ protected:
                 << ledger.write() << " and " << otherLedger->write() << "; found: " << found.write();
             return;
         }
-        if (schedule.killAfterMillis || endsInAnError(schedule)) {
+        if (mayLackTheResults.contains(&ledger)) {
+            // The steps after the raid's results, without them.
+            const OwnChange& results = ledger.own.at(ledger.raidChange);
+            const std::size_t steps = kept.size();
+            for (std::size_t count = static_cast<std::size_t>(ledger.raidChange) + 1; count < steps; ++count)
+                kept.emplace_back(kept[count].first - results.lunar, kept[count].second - results.stargems);
+        }
+        if (schedule.killAfterMillis || endsInAnError(schedule) || mayLackTheResults.contains(&ledger)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()
                 << "; found: " << found.write();
@@ -1101,19 +1210,23 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a battle left by a reload no longer under way on its device (still taken for this run's raid by a later load):
 //     seed 12, whose device A's raid is left by a reload after B counted it lost, and whose A then loads the save
 //     as B's own raid ends, before its results have gone up
+//   a raid's registration dropped unanswered sent again once the save is loaded again (never sent again), and the
+//     results of a raid whose registration is answered without an id taken back (kept): seed 166645, whose device
+//     B's raid ends before any answer to its registration, which a stale session's refusal and the resume's purge
+//     then drop, and whose registration, sent again too late, the server refuses
 //   a raid's loss taken once by the server, for the device that reported it first (every device's report taken):
 //     seed 58, whose raid is counted lost by both devices, A's reload and B's load each finding it marked before
 //     the other's loss has gone up
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
-// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50 and 108
-// draw a raid by the player, and seed 12 two, one on each device.
+// report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
+// 166645 draw a raid by the player, and seed 12 two, one on each device.
 //
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
-                                         26769U, 41495U));
+                                         26769U, 41495U, 166645U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
@@ -1129,12 +1242,13 @@ TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnC
     prepareTwoDevices();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults, raids = m_PlayersRaids;
-        searchTwo(seed);
+        searchApart(seed, true);
         fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}{}\n", seed, m_Steps - steps,
                    m_Batches - batches, m_Faults - faults, m_PlayersRaids > raids ? "; the player raided" : "",
                    HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
+    startServer();
     printFigures();
 }
 
@@ -1151,11 +1265,12 @@ TEST_F(FaultSearch, LongSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
     prepare();
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults;
-        search(seed);
+        searchApart(seed, false);
         fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}\n", seed, m_Steps - steps, m_Batches - batches,
                    m_Faults - faults, HasFailure() ? "; failures so far" : "");
         std::fflush(stdout);
     }
+    startServer();
     printFigures();
 }
 

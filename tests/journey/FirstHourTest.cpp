@@ -101,16 +101,20 @@ TEST_F(Journey, TheTutorialGoesOnWhereItWasAfterARestartOnTheFirstVictory) {
 
 class TutorialVictories : public SizedJourney {};
 
-TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
-    // For each battle: the lunar held as it starts, and what its victory screen and the balance say once it is over.
-    // The screen's lunar figure leaves out a star's lunar, which stands beside it as a reward of its own.
+TEST_P(TutorialVictories, EachShowsTheLunarAndTheExperienceThatThePlayerGains) {
+    // For each battle: the lunar and experience held as it starts, and what its victory screen and the player's
+    // figures say once it is over and the screen has counted up to its totals. The screen's lunar figure leaves out a
+    // star's lunar, which stands beside it as a reward of its own.
     struct Seen {
         int before = 0;
+        int xpBefore = 0;
         std::string name;
         std::string shown;
+        std::string shownXp;
         std::vector<std::string> faults;
         int starLunar = 0;
         int after = 0;
+        int xpAfter = 0;
         bool ended = false;
     };
     std::vector<Seen> victories;
@@ -125,7 +129,8 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
             current = game->m_Battle.get();
             recorded = false;
             const std::string name = game->m_CurrentBattleTag ? game->m_CurrentBattleTag->name : "";
-            victories.push_back({.before = Player::player->currency(), .name = name});
+            victories.push_back(
+                {.before = Player::player->currency(), .xpBefore = Player::player->getXp(), .name = name});
         }
         // An automatic battle without a lesson ends while the player looks for something to tap, and Done is the
         // next tap: the player watches it to its end.
@@ -142,7 +147,9 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
         victories.back().shown = figure.text();
         // A figure cut at its field's edge reads as another number: "4" for 40.
         victories.back().faults = textFaults(figure);
+        victories.back().shownXp = end->child<HudText>("xpGained").textField().text();
         victories.back().after = Player::player->currency();
+        victories.back().xpAfter = Player::player->getXp();
         victories.back().ended = true;
         const std::uint32_t stars = game->m_Battle ? game->m_Battle->getStarRating() : 0;
         for (const auto& reward : end->gainedItems().m_Rewards) {
@@ -164,6 +171,8 @@ TEST_P(TutorialVictories, EachShowsTheLunarThatTheBalanceGains) {
         const Seen& seen = victories[i];
         EXPECT_EQ(seen.shown, Utils::numberWithCommas(seen.after - seen.before - seen.starLunar))
             << "the victory's lunar and its star's lunar are what the balance gained";
+        EXPECT_EQ(seen.shownXp, Utils::numberWithCommas(seen.xpAfter - seen.xpBefore))
+            << "the victory's experience is what the player gained";
         EXPECT_THAT(seen.faults, testing::IsEmpty()) << "the figure is drawn whole";
     }
 }

@@ -543,16 +543,25 @@ TEST_F(RaidJourney, AnOpponentIsLetGoAfterThirtySecondsAndTheNextSearchFindsSome
     EXPECT_EQ(raidScreen()->foundPlayers().size(), 2U);
 }
 
-TEST_F(RaidJourney, SearchesGoOnFindingOpponentsOnceEveryoneHasBeenShown) {
+TEST_F(RaidJourney, SearchesGoOnFindingOpponentsWithinReachOnceEveryoneHasBeenShown) {
     start(Save::afterTutorial());
     growUp();
-    std::size_t raidable = 0;
-    onServer([&](server::Context& context) { raidable = context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
-    ASSERT_GT(raidable, 1U);
+    // Within reach are the server's players whose medals lie within one battle's most of the player's; the others
+    // hold parties far beyond a party of the first hours.
+    std::set<std::int64_t> withinReach;
+    onServer([&](server::Context& context) {
+        const int medals = context.saves.record(Player::player->playerID)["medals"].asInt();
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents")) {
+            const std::int64_t id = row["player_id"].asInt64();
+            if (std::abs(context.saves.record(id)["medals"].asInt() - medals) <= medals::kMostPerBattle)
+                withinReach.insert(id);
+        }
+    });
+    ASSERT_GE(withinReach.size(), 3U);
     tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
     ASSERT_TRUE(raidScreen());
     std::vector<std::int64_t> shown;
-    for (std::size_t search = 0; search < raidable + 2; ++search) {
+    for (std::size_t search = 0; search < withinReach.size() + 2; ++search) {
         SCOPED_TRACE(fmt::format("search {}", search + 1));
         // The fuel for the searches comes back over time; here it is topped up at once.
         Player::player->adjustGameVar(Player::GAME_VAR_FUEL, 10, "test");
@@ -561,10 +570,11 @@ TEST_F(RaidJourney, SearchesGoOnFindingOpponentsOnceEveryoneHasBeenShown) {
         runUntil([last] { return raidScreen() && raidScreen()->enemy() && raidScreen()->enemy()->playerID != last; });
         shown.push_back(raidScreen()->enemy()->playerID);
     }
-    const std::set<std::int64_t> distinct(shown.begin(), shown.end());
-    EXPECT_EQ(distinct.size(), raidable) << "each of the server's players is shown before any comes round again";
-    EXPECT_EQ(shown[raidable], shown[0]) << "then the one shown longest ago";
-    EXPECT_EQ(shown[raidable + 1], shown[1]);
+    const std::size_t round = withinReach.size();
+    EXPECT_EQ(std::set<std::int64_t>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(round)), withinReach)
+        << "each within reach is shown before any comes round again";
+    EXPECT_EQ(shown[round], shown[0]) << "then the one shown longest ago";
+    EXPECT_EQ(shown[round + 1], shown[1]);
 }
 
 TEST_F(RaidJourney, ARaidOnThePlayerIsReportedOnReturnAndAnsweredByARevenge) {

@@ -323,8 +323,10 @@ TEST_F(MissionScreens, TheWordBesideAnAmountTakesTheFormOfItsCount) {
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
+// Closing the completion dialog collects the mission, and the screen behind it, whose rows were built while the
+// mission waited, no longer lists it as waiting to be collected.
 TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWaiting) {
-    install({mission(6, 2, true, {gameVar("currency2", 10)})});
+    install({mission(6, 2, true, {gameVar("currency2", 10)}), mission(9, 9, true, {gameVar("xp", 40)})});
     ASSERT_EQ(queued<CompleteMissionDialog>().size(), 1U);
     const int gems = player().getGameVar(Player::GAME_VAR_CURRENCY2);
     const auto screen = openScreen();
@@ -332,8 +334,9 @@ TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWait
     const auto dialogs = queued<CompleteMissionDialog>();
     ASSERT_EQ(dialogs.size(), 2U);
     const auto list = &screen->list();
-    ASSERT_EQ(list->rows().size(), 1U);
-    const auto complete = row(*list, 0);
+    ASSERT_EQ(list->rows().size(), 2U);
+    ASSERT_EQ(list->missions().back()->id, 6) << "complete missions come last";
+    const auto complete = row(*list, 1);
     EXPECT_FALSE(shown(*complete, AchievementObject::kProgressBar));
     EXPECT_EQ(textOf(*complete, std::string(AchievementObject::kWarningText)), "!");
     for (const auto& dialog : dialogs) {
@@ -341,7 +344,11 @@ TEST_F(MissionScreens, OpeningTheScreenQueuesAnotherDialogForAMissionAlreadyWait
         frames();
     }
     ASSERT_TRUE(screen->isActive());
-    // A tap on the row only explains the mission.
+    EXPECT_EQ(S::getStatus(6), S::kStatusCollected);
+    EXPECT_EQ(listedIds(*list), std::vector{9}) << "the collected mission still shows as waiting";
+    tap(*screen, AchievementsDialog::kAllTab);
+    EXPECT_EQ(listedIds(*list), std::vector{9});
+    // A tap on a row only explains the mission.
     tap(*list, list->rows()[0]->name());
     const auto info = refCast<InfoDialog>(DialogManager::getActive());
     ASSERT_TRUE(info);

@@ -253,9 +253,11 @@ TEST_F(MainPlayer, AGrantOfLunarOrDustBeyondTheCapSaysHowMuchDidNotFit) {
          "Your lunar capacity is full: of 1,500 lunar, only 100 fit and 1,400 were lost."},
         {"currency", 0, 400, "gift", "Your lunar capacity is full: 400 lunar did not fit and was lost."},
         {"currency", 8000, 8000, "skill point reward", nullptr},
-        // Without a cosmic forge the advice is to build one; once there is one, to upgrade it.
+        // Without a cosmic forge the advice is to build one and upgrade it (a new forge holds no more than none); once
+        // there is one, to upgrade it.
         {"dust", 50, 300, "store purchase",
-         "Of 300 cosmic dust, only 50 fit in your storage and 250 were lost. Build a cosmic forge to hold more."},
+         "Of 300 cosmic dust, only 50 fit in your storage and 250 were lost. Build a cosmic forge and upgrade it to "
+         "hold more."},
         {"dust", 0, 30, "gift", "30 cosmic dust did not fit in your storage and was lost. Build a cosmic forge"},
         {"dust", 300, 300, "gift", nullptr},
         {"dust", 50, 300, "store purchase", "only 50 fit in your storage and 250 were lost. Upgrade your cosmic forge"},

@@ -85,12 +85,14 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
 }
 
-TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoComesRound) {
+// Three players within one battle's medals of the caller are within reach; one 400 medals off is not, nor are the
+// server's own, all far below.
+TEST_F(RaidOnline, OnceEveryoneWithinReachHasBeenShownTheOneShownLongestAgoComesRoundAndNobodyFurther) {
     const std::int64_t me = addRaider("Me", kHighMedals);
-    addRaider("Near", kHighMedals + 10);
-    const std::int64_t shielded = addRaider("Shielded", kHighMedals + 20, {{"shieldEndTime", 2'000'000'000}});
-    std::size_t raidable = 1;
-    onServer([&](server::Context& context) { raidable += context.db.value("SELECT COUNT(*) FROM residents").asInt(); });
+    const std::set<std::int64_t> near = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals - 20),
+                                         addRaider("Near3", kHighMedals + 30)};
+    const std::int64_t shielded = addRaider("Shielded", kHighMedals + 5, {{"shieldEndTime", 2'000'000'000}});
+    const std::int64_t far = addRaider("Far", kHighMedals + 400);
     // The raid screen asks again and again, leaving out each opponent that it was shown.
     ValueList shown;
     const auto next = [&] {
@@ -99,41 +101,59 @@ TEST_F(RaidOnline, OnceEveryoneWhoMayBeRaidedHasBeenShownTheOneShownLongestAgoCo
         shown.push_back(found);
         return found;
     };
-    for (std::size_t each = 0; each < raidable; ++each) EXPECT_NE(next(), 0);
-    std::set<std::int64_t> distinct;
-    for (const Value& id : shown) distinct.insert(id.asInt64());
-    EXPECT_EQ(distinct.size(), raidable) << "each is shown once before any comes round";
-    EXPECT_FALSE(distinct.contains(shielded));
+    std::set<std::int64_t> firstRound;
+    for (std::size_t each = 0; each < near.size(); ++each) firstRound.insert(next());
+    EXPECT_EQ(firstRound, near) << "each is shown once before any comes round";
+    EXPECT_FALSE(firstRound.contains(shielded));
     EXPECT_EQ(next(), shown[0].asInt64()) << "then the one shown longest ago";
     EXPECT_EQ(next(), shown[1].asInt64()) << "and the first, shown again since, only after the second";
+    for (int each = 0; each < 6; ++each) EXPECT_NE(next(), far) << "the one far off is out of reach";
 }
 
 // Three players about as near in medals are each as fair a match; a search that always offered them in one order
 // would show a player the same faces in the same order at every raid screen.
-TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrderAndOneFarOffOnlyAfterThem) {
+TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrder) {
     const std::int64_t me = addRaider("Me", kHighMedals);
     const std::set<std::int64_t> near = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals + 20),
                                          addRaider("Near3", kHighMedals + 30)};
-    const std::int64_t far = addRaider("Far", kHighMedals + 400);
+    addRaider("Far", kHighMedals + 400);
     std::set<std::int64_t> firsts;
     std::set<std::vector<std::int64_t>> orders;
     for (int screen = 0; screen < 12; ++screen) {
         ValueList shown;
         std::vector<std::int64_t> order;
-        for (int each = 0; each < 4; ++each) {
+        for (int each = 0; each < 3; ++each) {
             const std::int64_t found = search(me, shown);
             callAs(me, "setFinishedViewTime", listOf(found));
             shown.push_back(found);
             order.push_back(found);
         }
-        EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.begin() + 3), near) << "the near three first";
-        EXPECT_EQ(order[3], far) << "then the one far off";
+        EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.end()), near) << "the near three";
         firsts.insert(order[0]);
         orders.insert(order);
         runFor(1000);
     }
     EXPECT_EQ(firsts, near) << "each of the near three comes first at some screen";
     EXPECT_GE(orders.size(), 3U);
+}
+
+// With fewer than three within one battle's medals, the nearest three are within reach, and a fourth is not.
+TEST_F(RaidOnline, APlayerWithFewNearInMedalsMeetsTheNearestThree) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    const std::set<std::int64_t> nearest = {addRaider("Near", kHighMedals + 10),
+                                            addRaider("Further", kHighMedals + 200),
+                                            addRaider("Furthest", kHighMedals - 300)};
+    const std::int64_t beyond = addRaider("Beyond", kHighMedals + 700);
+    ValueList shown;
+    std::set<std::int64_t> offered;
+    for (int each = 0; each < 8; ++each) {
+        const std::int64_t found = search(me, shown);
+        callAs(me, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+        offered.insert(found);
+    }
+    EXPECT_EQ(offered, nearest);
+    EXPECT_FALSE(offered.contains(beyond));
 }
 
 TEST_F(RaidOnline, ALonePlayerFindsOneOfTheServersOwnPlayersOnceRaidsAreOpenToIt) {

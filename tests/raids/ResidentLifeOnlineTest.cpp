@@ -294,6 +294,11 @@ TEST_F(ResidentLife, APlayerWhoKeepsPlayingIsRaidedOnceTheAccountIsTwentyMinutes
         });
     };
     EXPECT_FALSE(ask()) << "a new account learns the game first";
+    // The keeper has stood at the level at which raids open for long: only the account's age holds them off.
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE resident_raid_waits SET raidable_since = ? WHERE player_id = ?", context.now - kHourAgo,
+                       keeper);
+    });
     accountAge(19 * 60);
     EXPECT_FALSE(ask());
     accountAge(21 * 60);
@@ -322,6 +327,32 @@ TEST_F(ResidentLife, APlayerWhoKeepsPlayingIsRaidedOnceTheAccountIsTwentyMinutes
         [&](server::Context& context) { resident = context.db.value("SELECT player_id FROM residents").asInt64(); });
     EXPECT_FALSE(callAs(resident, "residentRaidWhilePlaying")[1].asBool());
     EXPECT_EQ(raidsOn(keeper).size(), 2U);
+}
+
+TEST_F(ResidentLife, APlayerInPlayWhoHasJustReachedTheLevelOfRaidsIsLeftAQuarterOfAnHourToMeetThem) {
+    const std::int64_t keeper = addKeeper();
+    const auto ask = [&] { return callAs(keeper, "residentRaidWhilePlaying")[1].asBool(); };
+    const auto setLevel = [&](int level) {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE players SET created_at = ? WHERE id = ?", context.now - kHourAgo, keeper);
+            context.saves.setFields(keeper, {}, ValueMap{{"level", level}});
+        });
+    };
+    int raidLevel = 0;
+    onServer(
+        [&](server::Context& context) { raidLevel = static_cast<int>(context.data.tuning("pvpUnlockPlayerLevel")); });
+    // An account an hour old, one level short, and then at the level: the wait runs from the first question there.
+    setLevel(raidLevel - 1);
+    EXPECT_FALSE(ask());
+    Clock::advance(kHourAgo * 1000);
+    setLevel(raidLevel);
+    EXPECT_FALSE(ask()) << "the level was reached just now";
+    Clock::advance(14 * 60 * 1000);
+    EXPECT_FALSE(ask()) << "fourteen minutes later";
+    EXPECT_EQ(raidsOn(keeper).size(), 0U);
+    Clock::advance(60 * 1000);
+    EXPECT_TRUE(ask()) << "a quarter of an hour later";
+    EXPECT_EQ(raidsOn(keeper).size(), 1U);
 }
 
 TEST_F(ResidentLife, AQuestionThatHasNotLeftWhenThePlayerLeavesTheHomeworldIsNeverSent) {

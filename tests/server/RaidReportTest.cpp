@@ -1,6 +1,10 @@
 // Raids as a hostile client could report them: spoken over the wire without the game's help, against the real server
 // on the packed game data.
 
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/core/Clock.h"
@@ -380,6 +384,43 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
     const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(near.playerId)))[1].asInt64();
     EXPECT_NE(next, near.playerId);
     EXPECT_NE(next, victim.playerId) << "a resident is nearer in medals";
+}
+
+// The search offers only homeworlds within reach of the caller's medals, each in turn: all within one battle's most
+// medals, or the nearest three when fewer are that near. The server's own players span 20 to 650 medals, and the one
+// at 650 has many times the party of a player at 20.
+TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals) {
+    struct Case {
+        int medals;
+        std::set<std::string> offered;
+    };
+    const Case cases[] = {
+        {.medals = 20, .offered = {"wren", "pell", "edda", "tobin"}},  // 0, 0, 20 and 40 away; the next are 60 away
+        {.medals = 300, .offered = {"kasimir", "noor", "isolde"}},     // 40, 120 and 160 away; the next 220
+    };
+    std::map<std::int64_t, std::string> residents;
+    server->backend().with([&](Context& context) {
+        for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
+            residents[row["player_id"].asInt64()] = row["key"].asText();
+    });
+    ASSERT_EQ(residents.size(), 10U);
+    int callers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("a caller with {} medals", c.medals));
+        const Login attacker = player(fmt::format("attacker-{}", ++callers), {.medals = c.medals});
+        ValueList shown;
+        std::set<std::string> offered;
+        for (int search = 0; search < 12; ++search) {
+            ValueList params{0};
+            if (!shown.empty()) params.push_back(shown);
+            const std::int64_t id = ask(attacker, "getRandomPvpOpponent", params)[1].asInt64();
+            ASSERT_TRUE(residents.contains(id)) << "search " << search << " found " << id;
+            offered.insert(residents[id]);
+            shown.push_back(id);
+            ask(attacker, "setFinishedViewTime", listOf(id));
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
 }
 
 // Who is whose ally is the alliances' own record: the alliance that a save names, which its game writes, neither

@@ -100,6 +100,25 @@ TEST_F(Rankings, TheBoardsFollowEveryChangeOfTheStoredSaves) {
     EXPECT_EQ(rowOf(board[2], "id", alliance)["trophies"].asInt(), 5);
 }
 
+// On a server of a new player and the server's own ten, each players' board holds all eleven, the new player too,
+// since a board has room for fifty.
+TEST_F(Rankings, ThePlayersBoardsHoldEveryoneTheCallerTooUpToTheirFiftyRows) {
+    server.reset();
+    server = std::make_unique<GameServer>(
+        ServerOptions{.dataDir = folder.path(), .appDir = std::filesystem::path(DRIFTKIN_BINARY_DIR) / "app"});
+    port = server->port();
+    const Login newcomer = logIn("newcomer");
+    upload(newcomer, {{"medals", 12}});
+    const Value board = boards(newcomer);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index == 0 ? "by lunar taken" : "by medals");
+        EXPECT_EQ(board[index].size(), 11U);
+        EXPECT_FALSE(rowOf(board[index], "player_id", newcomer.playerId).isNull());
+    }
+    ASSERT_FALSE(board[1].list().empty());
+    EXPECT_EQ(board[1].list().back()["player_id"].asInt64(), newcomer.playerId) << "the fewest medals, last";
+}
+
 // Members' medals together may pass what 32 bits hold: the sum does not wrap round to a small or negative figure,
 // and stands at the most that the game's figure holds.
 TEST_F(Rankings, AnAlliancesMedalsDoNotWrap) {

@@ -11,6 +11,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/social/EnterReferralCodeDialog.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
@@ -240,6 +241,29 @@ TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForThePlayersCode) {
     EXPECT_THAT(ReferralManager::getFormattedReferralCode(), testing::MatchesRegex("[0-9]{3} [0-9]{3} [0-9]{3}"));
     EXPECT_EQ(instructions->infoText(),
               LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
+}
+
+// A level that a raid brings comes while its results are on the screen: the instructions wait for the homeworld, as
+// the level-up dialog does, and do not stand over the results.
+TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForTheBattlesResultsToClose) {
+    Player::player->setTutorialIndex(kPastEveryTutorial);
+    Macro::init();
+    ReferralManager::onGameLoadComplete();
+    settle();
+    const GameMode before = Game::gameMode();
+    Game::forceSetGameMode(GAME_MODE_END_OF_BATTLE);
+    const int level = toInt(Macro::getVal("referralTutorialLevel"));
+    Player::player->dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = level, .level = level}));
+    settle();
+    const auto instructions = DialogManager::getDialogByType<InfoDialog>();
+    ASSERT_TRUE(instructions) << "the instructions are lost";
+    EXPECT_NE(DialogManager::getActive(), instructions) << "the instructions stand over the battle's results";
+    EXPECT_FALSE(instructions->getDisplay() && instructions->getDisplay()->stage());
+
+    Game::forceSetGameMode(GAME_MODE_PLAY);
+    DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+    EXPECT_EQ(DialogManager::getActive(), instructions) << "back home, the instructions come";
+    Game::forceSetGameMode(before);
 }
 
 /// A server that will not tell the player's code.

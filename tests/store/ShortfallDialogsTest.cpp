@@ -1,11 +1,14 @@
 // Buying what an action lacks: the lunar, dust and stargem shortfall dialogs, the spending questions, and fuel.
 
+#include "engine/tags/RewardTag.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PurchaseFuelDialog.h"
 #include "game/hud/dialog/store/ShortfallDialogs.h"
 #include "game/hud/dialog/store/SpendingConfirmations.h"
+#include "managers/buildings/BuildingConstants.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "platform/display/TextField.h"
@@ -178,6 +181,65 @@ TEST_F(ShortfallDialogs, TheSpendingQuestionsAnswerTheirOwnCodes) {
     EXPECT_TRUE(lunarDeclined->isClosed());
     EXPECT_EQ(answers, (std::vector{kReturnTypeStarGems, kReturnTypeFalse, kReturnTypeTrue, kReturnTypeFalse}));
     EXPECT_EQ(player().getCurrency2(), 500) << "the questions only ask";
+}
+
+// The line of the experience that spending brings speaks of the stargems in the form of their count: "Spending it"
+// for one, "Spending them" for two, and in Spanish "gastarla" and "gastarlas".
+TEST_F(ShortfallDialogs, TheExperienceOfSpendingStargemsAgreesWithTheirCount) {
+    player().setLevel(10);
+    const struct {
+        int language;
+        int stargems;
+        const char* says;
+    } cases[] = {
+        {LocalizationManager::kLanguageEnglish, 1, "\nSpending it also earns you "},
+        {LocalizationManager::kLanguageEnglish, 2, "\nSpending them also earns you "},
+        {LocalizationManager::kLanguageEnglish, 8, "\nSpending them also earns you "},
+        {LocalizationManager::kLanguageSpanish, 1, "\nAl gastarla también ganas "},
+        {LocalizationManager::kLanguageSpanish, 2, "\nAl gastarlas también ganas "},
+    };
+    for (const auto& each : cases) {
+        LocalizationManager::setLanguage(each.language);
+        const auto question = open<ConfirmationDialogUseStarGems>(
+            HudCreationManager::confirmationDialogUseStarGems(recorder(), {.stargems = each.stargems}));
+        ASSERT_TRUE(question);
+        EXPECT_THAT(question->infoText(), testing::HasSubstr(each.says)) << each.stargems << " stargems";
+        savePicture(fmt::format("spend-stargems-{}-{}", each.stargems, each.language));
+        question->close();
+        frames();
+    }
+    LocalizationManager::setLanguage();
+    // Lunar is counted as a whole.
+    const auto lunar =
+        open<ConfirmationDialogUseLunar>(HudCreationManager::confirmationDialogUseLunar(recorder(), {.lunar = 2}));
+    EXPECT_THAT(lunar->infoText(), testing::HasSubstr("\nSpending it also earns you "));
+}
+
+// A reward kept for want of room needs a way to make room. A newly built forge holds what the storage held without
+// one, so the question names the forge's upgrade, and to a player without a forge its building and upgrade.
+TEST_F(ShortfallDialogs, AQuestionAboutDustThatWouldBeLostSaysWhatMakesRoom) {
+    auto dust = make<RewardTag>();
+    dust->m_Type = RewardTag::kRewardTypeGameVar;
+    dust->m_GameVar = "dust";
+    dust->m_Value = 300;
+    const auto questionText = [&](const std::string& picture) {
+        const auto question = open<ConfirmationDialogSimple>(
+            HudCreationManager::askAboutOverflow({dust}, HudCreationManager::OverflowQuestion::kCollect, [] {}));
+        EXPECT_TRUE(question);
+        const std::string text = question ? question->infoText() : "";
+        savePicture(picture);
+        if (question) question->close();
+        frames();
+        return text;
+    };
+    const int cap = player().getMaxDust();
+    player().setDust(cap);
+    EXPECT_THAT(questionText("storage-overflow-dust-without-forge"),
+                testing::HasSubstr(" Build a cosmic forge and upgrade it to hold more.\n"));
+    addBuilding(BuildingConstants::kBuildingTypeCosmicForge);
+    ASSERT_EQ(player().getMaxDust(), cap) << "a new forge holds what the storage held without one";
+    EXPECT_THAT(questionText("storage-overflow-dust-with-forge"),
+                testing::HasSubstr("so 300 dust would be lost. Upgrade your cosmic forge to hold more.\n"));
 }
 
 TEST_F(ShortfallDialogs, FuelForTheBattleOrAFullTank) {

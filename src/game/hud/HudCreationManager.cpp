@@ -88,6 +88,13 @@ Ref<Dialog> HudCreationManager::infoDialog(const std::string& titleText, const s
     return openDialog<InfoDialog>(titleText, infoText);
 }
 
+Ref<Dialog> HudCreationManager::homeworldInfoDialog(const std::string& titleText, const std::string& infoText) {
+    const auto dialog = make<InfoDialog>(titleText, infoText);
+    dialog->m_DialogFlag |= kDialogFlagHomeworldOnly;
+    DialogManager::pushDialog(*dialog);
+    return dialog;
+}
+
 Ref<Dialog> HudCreationManager::errorDialog(const std::string& info, bool chatWindowExtended) {
     return openDialog<InfoDialog>(LocalizationManager::msg("error"), info, chatWindowExtended);
 }

@@ -46,6 +46,9 @@ public:
     // Notices and common questions
 
     static Ref<Dialog> infoDialog(const std::string& titleText, const std::string& infoText);
+    /// A notice that news of the player's progress brings: like the level-up dialog it waits for the homeworld, so that
+    /// it never stands over a battle or its results.
+    static Ref<Dialog> homeworldInfoDialog(const std::string& titleText, const std::string& infoText);
     static Ref<Dialog> errorDialog(const std::string& info, bool chatWindowExtended = false);
     static void showNoFuelDialog();
     /// Blocks until its owner closes it.

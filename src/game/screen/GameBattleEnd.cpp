@@ -178,55 +178,65 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     player.setPvpMedalRisk(0);
     player.setPvpBattleOpen(false);
     PvpManager::setRaidUnderWayHere(false);
-    // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
-    OverCapHold hold(player);
-    const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
-    if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
+    const auto grantResults = [&] {
+        // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
+        OverCapHold hold(player);
+        const int lunar = battle->getLunarJacked(Battle::kSideEnemy);
+        if (lunar != 0) player.grantGameVar(kCurrency, lunar, source);
 
-    std::vector<Ref<RewardTag>> rewards;
-    if (raid) {
-        Player& opponent = *m_BattlePlayer;
-        player.addLunarJackedToTotal(lunar);
-        int medals = PvpManager::getRankChange(player.getMedals(), opponent.getMedals(), won);
-        medals = PvpManager::rankChangeWithStars(medals, battle->getStarCount());
-        medals = std::max(medals, -player.getMedals());
-        results->m_MedalsDifference = medals;
-        results->m_IsPvpBattle = true;
-        player.adjustMedals(medals);
-        const int bonus = won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
-        // Before the registration's answer, the report waits for the id.
-        PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
-        m_BattleId = -1;
-        if (won) {
-            player.grantGameVar(kCurrency, bonus, source);
-            results->m_LunarAwarded = bonus;
+        std::vector<Ref<RewardTag>> rewards;
+        if (raid) {
+            Player& opponent = *m_BattlePlayer;
+            player.addLunarJackedToTotal(lunar);
+            int medals = PvpManager::getRankChange(player.getMedals(), opponent.getMedals(), won);
+            medals = PvpManager::rankChangeWithStars(medals, battle->getStarCount());
+            medals = std::max(medals, -player.getMedals());
+            results->m_MedalsDifference = medals;
+            results->m_IsPvpBattle = true;
+            player.adjustMedals(medals);
+            const int bonus =
+                won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
+            // Before the registration's answer, the report waits for the id.
+            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
+            m_BattleId = -1;
+            if (won) {
+                player.grantGameVar(kCurrency, bonus, source);
+                results->m_LunarAwarded = bonus;
+            }
+        } else if (m_CurrentChallengePlanet) {
+            PvpManager::handleEndChallengeBattle(*battle, m_BattleId);
+            m_BattleId = -1;
+        } else if (m_TournamentMultiplayerPlayer && m_TournamentMultiplayerPool) {
+            PvpManager::handleEndTournamentBattle(m_TournamentMultiplayerPool->m_PoolId, *battle, m_BattleId);
+            m_BattleId = -1;
+        } else if (m_CurrentSinglePlayerChallenge && won && m_CurrentSinglePlayerChallengeDifficulty != 0) {
+            rewards = ChallengeManager::getRewardsForDifficulty(*m_CurrentSinglePlayerChallenge,
+                                                                m_CurrentSinglePlayerChallengeDifficulty);
+            ChallengeManager::completeChallenge(*m_CurrentSinglePlayerChallenge,
+                                                m_CurrentSinglePlayerChallengeDifficulty);
         }
-    } else if (m_CurrentChallengePlanet) {
-        PvpManager::handleEndChallengeBattle(*battle, m_BattleId);
-        m_BattleId = -1;
-    } else if (m_TournamentMultiplayerPlayer && m_TournamentMultiplayerPool) {
-        PvpManager::handleEndTournamentBattle(m_TournamentMultiplayerPool->m_PoolId, *battle, m_BattleId);
-        m_BattleId = -1;
-    } else if (m_CurrentSinglePlayerChallenge && won && m_CurrentSinglePlayerChallengeDifficulty != 0) {
-        rewards = ChallengeManager::getRewardsForDifficulty(*m_CurrentSinglePlayerChallenge,
-                                                            m_CurrentSinglePlayerChallengeDifficulty);
-        ChallengeManager::completeChallenge(*m_CurrentSinglePlayerChallenge, m_CurrentSinglePlayerChallengeDifficulty);
-    }
 
-    if (won) {
-        double xp = MonsterManager::getExperienceFromMonsters(m_BattleMonsters);
-        if (raid) xp *= Macro::getVal(kPvpXpBonus);
-        results->m_XpGained = toInt(std::trunc(xp));
-        player.adjustGameVar(kXp, results->m_XpGained, source);
-        if (m_CurrentChallengePlanet) results->m_ChallengePlanetPoints = m_CurrentChallengePlanet->getPointValue();
+        if (won) {
+            double xp = MonsterManager::getExperienceFromMonsters(m_BattleMonsters);
+            if (raid) xp *= Macro::getVal(kPvpXpBonus);
+            results->m_XpGained = toInt(std::trunc(xp));
+            player.adjustGameVar(kXp, results->m_XpGained, source);
+            if (m_CurrentChallengePlanet) results->m_ChallengePlanetPoints = m_CurrentChallengePlanet->getPointValue();
+        }
+        if (m_BattleCallback) {
+            rewards = m_BattleCallback(*battle, m_BattleMonsters, toInt(battle->getStarRating()));
+            LootManager::expandRewards(rewards, player);
+        }
+        giveBattleRewards(*results, won, rewards);
+        results->m_LunarLost = player.heldLunarLost();
+        hold.release();
+    };
+    // A raid's results before the server has registered its battle may have to be taken back.
+    if (raid) {
+        PvpManager::grantRaidResults(m_BattleId, grantResults);
+    } else {
+        grantResults();
     }
-    if (m_BattleCallback) {
-        rewards = m_BattleCallback(*battle, m_BattleMonsters, toInt(battle->getStarRating()));
-        LootManager::expandRewards(rewards, player);
-    }
-    giveBattleRewards(*results, won, rewards);
-    results->m_LunarLost = player.heldLunarLost();
-    hold.release();
     results->m_ConditionalTipFlag = battle->report(player);
     return results;
 }

@@ -132,6 +132,11 @@ public:
     /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
     /// doing nothing, for a battle whose report is not held.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
+    /// Applies the results of the raid that has just ended, its report among them (`handleEndBattle`). While the
+    /// raid's registration has not been answered (`battleId` -1), what they did to the save is noted: should the
+    /// server answer that registration without an id, the battle is not its to settle, and the results are taken back
+    /// by their amounts, as a refused reward is; so they are at once if it has answered so already.
+    static void grantRaidResults(int battleId, const std::function<void()>& grant);
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
     /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
     /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are
@@ -146,7 +151,8 @@ public:
     /// and when it began. Empty for a mark without a device, that of an older game.
     static std::string raidOfMark(const std::string& device, std::uint32_t startedAt);
     /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
-    /// batch that carried them or by a purge, are queued again, each once. Those of another save stay out.
+    /// batch that carried them or by a purge, are queued again, each once, and so is the registration of a raid whose
+    /// report waits for the id while its own call was dropped unanswered. Those of another save stay out.
     static void resendDroppedReports();
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);

@@ -14,6 +14,7 @@
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/io/Files.h"
@@ -70,11 +71,28 @@ struct RaidReport {
 
 std::vector<RaidReport> s_UnansweredReports;
 
+/// The registration of the latest raid, as it went to the server.
+struct RaidRegistration {
+    /// Counts the raids' registrations, so that an answer finds its own.
+    int number = 0;
+    ValueMap request;
+    /// The call that carries it now.
+    int call = 0;
+    /// Answered without an id: the server holds no battle for the raid.
+    bool refused = false;
+};
+
+RaidRegistration s_RaidRegistration;
+
 /// The report of the last raid that ended before the server's answer to its registration came.
 struct ReportAwaitingId {
     Ref<PlayerBattle> battle;
     std::int64_t playerId = 0;
     ValueMap report;
+    /// The registration whose answer it waits for.
+    RaidRegistration registration;
+    /// What the battle's results did to the save, taken back should the server not register the battle.
+    SaveDataManager::NotedChanges results;
 };
 
 std::optional<ReportAwaitingId> s_ReportAwaitingId;
@@ -110,9 +128,55 @@ void addRecordString(ValueMap& report, const Ref<BattleRecordData>& record) {
     if (record) report.set("recordString", BattleRecordData::toString(*record));
 }
 
+int battleIdOf(const Value& reply) {
+    return reply[1].asInt();
+}
+
 void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
-    const int battleId = reply[1].asInt();
+    const int battleId = battleIdOf(reply);
     if (battleId > 0 && callback) callback(battleId);
+}
+
+/// The report that waits for the registration's id goes up with it.
+void sendReportAwaitingId(int battleId) {
+    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
+    // A report for another save than the one played now stays unsent, as a dropped one does.
+    if (waiting.playerId != Globals::playerID) return;
+    waiting.report.set("battleId", battleId);
+    sendUntilAnswered({.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
+}
+
+/// The server holds no battle for the raid whose report waits: nothing settles it, and what its results brought is
+/// taken back, as a refused reward is, so that the game keeps nothing of a raid that the defender did not lose.
+void takeBackResultsAwaitingId() {
+    const ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
+    Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
+    SaveDataManager::takeBack(waiting.results);
+}
+
+/// A registration of a raid answered without an id; `number` names it.
+void onRaidRegistrationRefused(int number) {
+    if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) return takeBackResultsAwaitingId();
+    if (s_RaidRegistration.number == number) s_RaidRegistration.refused = true;
+}
+
+/// Sends the raid's registration again, its first call having been dropped unanswered, for the report that waits
+/// for its id. The server registers the battle, which the report then settles, or refuses it (the defender's
+/// homeworld no longer held), and the results are taken back.
+void registerAgain(ReportAwaitingId& waiting) {
+    const int number = waiting.registration.number;
+    waiting.registration.call = TransactionManager::queueCall(
+        kInitBattle,
+        [number](const Value& reply) {
+            if (!s_ReportAwaitingId || s_ReportAwaitingId->registration.number != number) return;
+            const int battleId = battleIdOf(reply);
+            if (battleId <= 0) return takeBackResultsAwaitingId();
+            if (Player::player && Player::player->playerID == s_ReportAwaitingId->playerId) {
+                Player::player->addOffensiveRecord(battleId);
+            }
+            sendReportAwaitingId(battleId);
+        },
+        listOf(waiting.registration.request));
 }
 
 // ---- Records by id ----
@@ -240,9 +304,16 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
                             Callback<void(int battleId)> callback) {
     ValueMap request{{"attackerId", attackerId}, {"defenderId", defenderId}};
     if (battleType != kBattleTypePvp) request.set("battleType", battleType);
-    TransactionManager::queue(
-        kInitBattle, [callback = std::move(callback)](const Value& reply) { onInitBattle(callback, reply); },
-        std::move(request));
+    const bool raid = battleType == kBattleTypePvp || battleType == kBattleTypeRevenge;
+    const int number = raid ? s_RaidRegistration.number + 1 : 0;
+    const int call = TransactionManager::queueCall(
+        kInitBattle,
+        [callback = std::move(callback), number](const Value& reply) {
+            if (number != 0 && battleIdOf(reply) <= 0) onRaidRegistrationRefused(number);
+            onInitBattle(callback, reply);
+        },
+        listOf(request));
+    if (raid) s_RaidRegistration = {.number = number, .request = std::move(request), .call = call};
 }
 
 void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus) {
@@ -264,8 +335,10 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     addRecordString(report, battle.getRecord());
     if (battleId <= 0) {
-        s_ReportAwaitingId = ReportAwaitingId{
-            .battle = Ref<PlayerBattle>(&battle), .playerId = Globals::playerID, .report = std::move(report)};
+        s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
+                                              .playerId = Globals::playerID,
+                                              .report = std::move(report),
+                                              .registration = s_RaidRegistration};
         return;
     }
     sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
@@ -273,12 +346,18 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     if (battleId <= 0 || !s_ReportAwaitingId || s_ReportAwaitingId->battle.get() != &battle) return false;
-    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
-    // A report for another save than the one played now stays unsent, as a dropped one does.
-    if (waiting.playerId != Globals::playerID) return true;
-    waiting.report.set("battleId", battleId);
-    sendUntilAnswered({.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
+    sendReportAwaitingId(battleId);
     return true;
+}
+
+void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant) {
+    if (battleId > 0) return grant();
+    SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
+    if (!s_ReportAwaitingId) return;
+    s_ReportAwaitingId->results = std::move(results);
+    // Refused while the battle ran.
+    const RaidRegistration& registration = s_ReportAwaitingId->registration;
+    if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
@@ -316,6 +395,10 @@ void PvpManager::resendDroppedReports() {
         if (pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call)) {
             sendRaidReport(pending);
         }
+    }
+    if (s_ReportAwaitingId && s_ReportAwaitingId->playerId == Globals::playerID &&
+        !TransactionManager::awaitsAnswer(s_ReportAwaitingId->registration.call)) {
+        registerAgain(*s_ReportAwaitingId);
     }
 }
 

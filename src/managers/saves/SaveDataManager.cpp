@@ -575,6 +575,44 @@ bool SaveDataManager::awaitsConfirmation(const VEZObject& record) {
         s_Grants, [&](const Grant& grant) { return grant.playerId == Globals::playerID && grant.holds(record); });
 }
 
+SaveDataManager::NotedChanges SaveDataManager::noteChanges(const std::function<void()>& apply) {
+    const std::string rootPath = std::to_string(Globals::playerID);
+    const auto ofTheSave = [&rootPath](const VEZObject& record) {
+        const std::string& path = record.getFieldSpecification();
+        return record.isReadWrite() && (path == rootPath || VEZObject::isPathBelow(path, rootPath));
+    };
+    std::unordered_map<const VEZObject*, Value> before;
+    for (const Ref<VEZObject>& record : registeredRecords()) {
+        if (ofTheSave(*record)) before.emplace(record.get(), record->figures());
+    }
+    if (apply) apply();
+    NotedChanges noted{.playerId = Globals::playerID};
+    for (const Ref<VEZObject>& record : registeredRecords()) {
+        if (!ofTheSave(*record) || record->getIsDeleted()) continue;
+        Value after = record->figures();
+        const auto found = before.find(record.get());
+        if (found != before.end() && VEZObject::sameStoredValue(&found->second, &after)) continue;
+        noted.shares.push_back({.path = record->getFieldSpecification(),
+                                .before = found == before.end() ? std::nullopt : std::optional(found->second),
+                                .after = std::move(after)});
+    }
+    return noted;
+}
+
+void SaveDataManager::takeBack(const NotedChanges& noted) {
+    if (noted.playerId != Globals::playerID) return;
+    for (auto share = noted.shares.rbegin(); share != noted.shares.rend(); ++share) {
+        const Ref<VEZObject> record = getObjectByHash(VEZObject::hashOfPath(share->path));
+        if (!record || !record->isReadWrite() || record->isUnregistered() || record->getIsDeleted()) continue;
+        if (!share->before) {
+            record->takeBackCreation();
+            continue;
+        }
+        record->takeBack(*share->before, share->after, {});
+        if (!record->hasChanges()) s_DirtyObjects.remove(*record);
+    }
+}
+
 void SaveDataManager::onIo2BadBlobs(const Value&) {
     Debug::log("SaveDataManager.onIo2BadBlobs");
 }

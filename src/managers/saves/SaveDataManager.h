@@ -2,6 +2,8 @@
 
 #include "engine/saves/VEZObject.h"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace driftkin {
@@ -92,6 +94,27 @@ public:
                                    const std::function<bool(const ValueList& params)>& matches);
     /// Whether a reward that changed that record waits for the server to store it, and so may still be taken back.
     static bool awaitsConfirmation(const VEZObject& record);
+
+    /// What a change of the save did that the server may still refuse by a call of its own, outside any upload (a
+    /// raid's results, before the server has registered its battle): the figures of each record that it changed, by
+    /// the record's path, as the change found them and as it left them.
+    struct NotedChanges {
+        struct Share {
+            std::string path;
+            /// None for a record that the change made.
+            std::optional<Value> before;
+            Value after;
+        };
+        /// Whose save it changed.
+        std::int64_t playerId = 0;
+        std::vector<Share> shares;
+    };
+    /// Applies the change and notes what it did, so that `takeBack` can take it back by its amounts later.
+    static NotedChanges noteChanges(const std::function<void()>& apply);
+    /// Takes the change back by its amounts, as a refused reward is, from the records of those paths in the save that
+    /// the game holds now, also after it loaded the save again. Nothing of another player's save is touched. What is
+    /// taken back goes up with the next upload.
+    static void takeBack(const NotedChanges& noted);
 
     // Loading. The player's root record must exist by the time the reply arrives.
 

@@ -80,7 +80,7 @@ bool hasReferralCode() {
 
 void showInstructions() {
     s_InstructionsWaitForCode = false;
-    HudCreationManager::infoDialog(
+    HudCreationManager::homeworldInfoDialog(
         LocalizationManager::msg(kRewardTitle),
         LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
 }
@@ -98,8 +98,9 @@ void onReferralCode(const Value& item) {
 
 void claimReferredReward(const ReferralRewardTag& tier) {
     Player& player = *Player::player;
-    HudCreationManager::infoDialog(LocalizationManager::msg(kRewardTitle),
-                                   LocalizationManager::msg("referral_referred_reward", {tier.m_ReferredPlayerLevel}));
+    HudCreationManager::homeworldInfoDialog(
+        LocalizationManager::msg(kRewardTitle),
+        LocalizationManager::msg("referral_referred_reward", {tier.m_ReferredPlayerLevel}));
     player.addReferredReward(tier);
     StatsManager::event("referred_rewarded", {{"referring_player_id", player.getReferringPlayerId()},
                                               {"reward_player_level", tier.m_ReferredPlayerLevel}});
@@ -160,7 +161,7 @@ void presentReferringReward(const Ref<ReferralRewardTag>& tier, const ReferralVO
             ? LocalizationManager::msg("referral_referring_reward_no_name", {tier->m_ReferredPlayerLevel})
             : LocalizationManager::msg("referral_referring_reward",
                                        {referral.m_ReferredPlayerName, tier->m_ReferredPlayerLevel});
-    const Ref<Dialog> dialog = HudCreationManager::infoDialog(LocalizationManager::msg(kRewardTitle), text);
+    const Ref<Dialog> dialog = HudCreationManager::homeworldInfoDialog(LocalizationManager::msg(kRewardTitle), text);
     if (!dialog) return claimReferringReward(tier, referral);
     Dialog* raw = dialog.get();
     dialog->addEventListener(Dialog::kEventTypeClose, raw, [raw, tier, referral] {

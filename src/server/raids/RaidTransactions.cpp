@@ -1,6 +1,7 @@
 // Raids on stored homeworlds: finding an opponent, holding them while they are viewed, and the battles that the server
 // registers, settles and keeps for the battle log and its replays.
 
+#include <optional>
 #include <set>
 
 #include "server/Features.h"
@@ -39,6 +40,11 @@ constexpr int kMostCandidates = 500;
 /// caller above or below any of them. A search draws among those of them not shown yet; with none that near, among
 /// the nearest, however many are as near as one another.
 constexpr int kMedalsAsFair = medals::kMostPerBattle;
+/// The search offers only those within reach of the caller's medals: all that are as fair a match, and when fewer
+/// than this many are, as many of the nearest, so that a player at either end of the medals still meets a few
+/// homeworlds in turn. Someone further off is never offered, however often the caller searches: on a server of few
+/// players that would be a homeworld many times the caller's strength.
+constexpr int kFewestInReach = 3;
 /// Spreads the seeds of two callers who search at the same second.
 constexpr std::int64_t kSeedPerCaller = 7919;
 /// The rows of a battle log.
@@ -207,10 +213,10 @@ std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::siz
     return fair[static_cast<std::size_t>(seeded::inRange(seeded::toFraction(seed), 0, last))];
 }
 
-/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. A random one of those not
-/// shown yet that are as fair a match as the nearest of them, so that the same few players do not come in one fixed
-/// order. Once every one who may be raided has been shown, the one shown longest ago comes round again,
-/// so that a search never waits on a server whose few players have all been seen.
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. A random one of those within
+/// reach and not shown yet that are as fair a match as the nearest of them, so that the same few players do not come
+/// in one fixed order. Once every one within reach has been shown, the one of them shown longest ago comes round
+/// again, so that a search never waits on a server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
     const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
     if (excluded.size() == 0) forgetShownOpponents(call);
@@ -222,9 +228,13 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     int farthestFair = 0;
     std::int64_t again = kNobody;
     std::size_t longestAgo = 0;
+    int inReach = 0;
+    std::optional<int> reach;
     for (const Candidate& candidate : candidates(call, attacker.medals)) {
+        if (reach && candidate.distance > *reach) break;
         if (!fair.empty() && candidate.distance > farthestFair) break;
         if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+        if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
         const auto shown = ago.find(candidate.id);
         if (shown == ago.end()) {
             if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);

@@ -23,6 +23,10 @@ constexpr std::int64_t kBetweenRaids = 30 * 60;
 constexpr std::int64_t kPlayBeforeARaid = 20 * 60;
 /// Then again no sooner than this after their last raid, so that an hour of play sees one or two.
 constexpr std::int64_t kBetweenRaidsInPlay = 45 * 60;
+/// Nor sooner than this after the level at which raids open: a player who has just reached it meets the raid screen
+/// and raids of their own first, rather than a raid that reloads the game within the minute.
+constexpr std::int64_t kRaidableBeforeARaidInPlay = 15 * 60;
+constexpr char kPvpUnlockLevel[] = "pvpUnlockPlayerLevel";
 /// The star bits of a raid won: won, and in time. The whole treasure is never taken.
 constexpr std::uint32_t kStarsOfAWin = 1 | 4;
 
@@ -105,9 +109,22 @@ bool raid(Context& context, std::int64_t playerId, const Value& last) {
     return true;
 }
 
+/// Whether the player has stood at the level at which raids open for a while, as far as the server has seen: from
+/// the first time that it was asked about the player at that level, which a game on the homeworld does every minute.
+bool raidableForAWhile(Context& context, std::int64_t playerId) {
+    const Value level = context.saves.record(playerId)["level"];
+    if ((level.isNull() ? 1 : level.asInt()) < context.data.tuning(kPvpUnlockLevel)) return false;
+    context.db.run("INSERT OR IGNORE INTO resident_raid_waits (player_id, raidable_since) VALUES (?, ?)", playerId,
+                   context.now);
+    return context.db.value("SELECT raidable_since FROM resident_raid_waits WHERE player_id = ?", playerId).asInt64() <=
+           context.now - kRaidableBeforeARaidInPlay;
+}
+
 /// A game that comes back to its session holds the save as it was, and loads it again after a raid.
 void raidOnArrival(Context& context, std::int64_t playerId) {
     if (!mayBeRaidedByResidents(context, playerId)) return;
+    // The time away is pause enough: the wait that play asks for starts here all the same.
+    raidableForAWhile(context, playerId);
     if (context.players.lastActive(playerId) > context.now - kAwayBeforeARaid) return;
     const Value last = lastResidentRaid(context, playerId);
     if (raidedWithin(context, last, kBetweenRaids)) return;
@@ -118,7 +135,9 @@ void raidOnArrival(Context& context, std::int64_t playerId) {
 /// stale: the game loads the save again, as after a raid of another player that settles while its defender plays.
 ValueList residentRaidWhilePlaying(Call& call) {
     if (!mayBeRaidedByResidents(call, call.playerId)) return listOf(false);
-    if (call.players.createdAt(call.playerId) > call.now - kPlayBeforeARaid) return listOf(false);
+    const bool raidableLongEnough = raidableForAWhile(call, call.playerId);
+    if (!raidableLongEnough || call.players.createdAt(call.playerId) > call.now - kPlayBeforeARaid)
+        return listOf(false);
     const Value last = lastResidentRaid(call, call.playerId);
     if (raidedWithin(call, last, kBetweenRaidsInPlay)) return listOf(false);
     return listOf(raid(call, call.playerId, last));

@@ -281,6 +281,11 @@ void registerResidents(Registry& registry) {
         CREATE TABLE resident_alliances (
             key TEXT PRIMARY KEY,
             alliance_id INTEGER NOT NULL);
+    )",
+                                  R"(
+        CREATE TABLE resident_raid_waits (
+            player_id INTEGER PRIMARY KEY REFERENCES players,
+            raidable_since INTEGER NOT NULL);
     )"});
     registry.onStart(&settleResidents);
     registerResidentRaids(registry);

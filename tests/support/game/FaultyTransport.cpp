@@ -103,7 +103,7 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
             case kDropReply: forward(request); return answer(request, HttpResponse{.error = "connection reset"});
             case kGarbage: forward(request); return answer(request, HttpResponse{.status = 200, .body = {'?', '!'}});
             case kNoReply: forward(request); return answer(request, std::nullopt);
-            case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
+            case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + delayMillis);
             case kRepeat: forward(request); return m_Network->start(request);
             default: return m_Network->start(request);
         }
@@ -135,7 +135,7 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
                 ->second = "12345";
             return m_Network->start(spoiled);
         }
-        case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + kDelayMillis);
+        case kDelay: return std::make_unique<DelayedTransfer>(m_Network, request, Clock::millis() + delayMillis);
         case kRepeat: forward(request); return m_Network->start(request);
         case kPass: return m_Network->start(request);
         case kRefuseCall:

@@ -39,6 +39,8 @@ public:
     explicit FaultyTransport(int port) : m_Port(port) {}
 
     std::deque<Fault> faults;
+    /// How long `kDelay` holds a request back; one that the game gives up on meanwhile never leaves.
+    std::int64_t delayMillis = kDelayMillis;
     /// The faults of the log-in and resume requests, one for each in turn, as `faults` are for the batches; the
     /// refusals and a wrong check value, which belong to batches, pass them untouched.
     std::deque<Fault> sessionFaults;

@@ -306,10 +306,12 @@ void Journey::closeTheWindow() {
 std::string Journey::playEarlierStart(const std::function<std::string()>& session) {
     int channel[2] = {-1, -1};
     if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the earlier start");
-    void* shared =
-        ::mmap(nullptr, sizeof(std::atomic<std::int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    // The start's clock, and the server's here, which follows it.
+    constexpr std::size_t kSharedSize = 2 * sizeof(std::atomic<std::int64_t>);
+    void* shared = ::mmap(nullptr, kSharedSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error("no shared clock for the earlier start");
     auto* clock = new (shared) std::atomic<std::int64_t>(Clock::epochMillis());
+    auto* serverClock = new (clock + 1) std::atomic<std::int64_t>(Clock::epochMillis());
     // A test that plays several earlier starts may have failed before this one, which must answer for itself.
     const int failuresBefore = failedParts();
     std::fflush(nullptr);
@@ -319,6 +321,8 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
         ::close(channel[0]);
         ::alarm(kEarlierStartSeconds);
         s_ClockMirror = clock;
+        s_ServerClock = serverClock;
+        s_ServerNudge = -1;
         int code = 0;
         try {
             const std::string answer = session();
@@ -344,13 +348,14 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
         pollfd ready{.fd = channel[0], .events = POLLIN, .revents = 0};
         const int polled = ::poll(&ready, 1, 1);
         if (const std::int64_t ahead = clock->load() - Clock::epochMillis(); ahead > 0) Clock::advance(ahead);
+        serverClock->store(Clock::epochMillis());
         if (polled <= 0) continue;
         const ssize_t got = ::read(channel[0], buffer.data(), buffer.size());
         if (got <= 0) break;
         answer.append(buffer.data(), got);
     }
     ::close(channel[0]);
-    ::munmap(shared, sizeof(std::atomic<std::int64_t>));
+    ::munmap(shared, kSharedSize);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the earlier start failed";
@@ -390,19 +395,21 @@ std::optional<int> Journey::nextTurn() {
     s_Together.inTurn = true;
     const std::int64_t latest = latestOf(s_Together.clocks, s_Together.count) + s_CalendarAheadMillis;
     if (const std::int64_t behind = latest - Clock::epochMillis(); behind > 0) Clock::advance(behind);
-    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis() - s_CalendarAheadMillis);
+    shareTheClock();
     return turn;
 }
 
 std::vector<std::string> Journey::playStartsTogether(const std::vector<std::function<std::string()>>& sessions,
                                                      const std::vector<int>& turns) {
     const std::size_t count = sessions.size();
-    const std::size_t size = count * sizeof(std::atomic<std::int64_t>);
+    // A clock for each start, and the server's here after them, which follows the latest.
+    const std::size_t size = (count + 1) * sizeof(std::atomic<std::int64_t>);
     void* shared = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error("no shared clocks for the starts");
     auto* clocks = static_cast<std::atomic<std::int64_t>*>(shared);
-    for (std::size_t each = 0; each < count; ++each)
+    for (std::size_t each = 0; each <= count; ++each)
         new (&clocks[each]) std::atomic<std::int64_t>(Clock::epochMillis());
+    std::atomic<std::int64_t>& serverClock = clocks[count];
     const int failuresBefore = failedParts();
     struct Child {
         pid_t pid = -1;
@@ -426,6 +433,8 @@ std::vector<std::string> Journey::playStartsTogether(const std::vector<std::func
             ::close(fromChild[0]);
             ::alarm(kEarlierStartSeconds);
             s_ClockMirror = &clocks[each];
+            s_ServerClock = &serverClock;
+            s_ServerNudge = fromChild[1];
             s_Together = {.turnsIn = toChild[0], .turnsOut = fromChild[1], .clocks = clocks, .count = count};
             int code = 0;
             try {
@@ -454,10 +463,12 @@ std::vector<std::string> Journey::playStartsTogether(const std::vector<std::func
     // The server here follows the latest time that a start has reached.
     const auto follow = [&] {
         if (const std::int64_t ahead = latestOf(clocks, count) - Clock::epochMillis(); ahead > 0) Clock::advance(ahead);
+        serverClock.store(Clock::epochMillis());
     };
     std::vector<std::string> answers(count);
     std::vector<bool> ended(count, false);
-    // Reads what the child sends until its turn ends ('d'), or until its end, when all that follows is its answer.
+    // Reads what the child sends until its turn ends ('d'), or until its end, when all that follows is its answer; a
+    // child that waits for the server's clock nudges it ('t').
     const auto awaitTheChild = [&](std::size_t each) {
         std::array<char, 256> buffer{};
         bool answering = false;
@@ -472,6 +483,8 @@ std::vector<std::string> Journey::playStartsTogether(const std::vector<std::func
                 answers[each].append(buffer.data(), got);
             } else if (buffer[0] == 'a') {
                 answering = true;
+            } else if (buffer[0] == 't') {
+                follow();
             } else {
                 return;
             }

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 #include "game/ClientSettings.h"
 #include "game/Globals.h"
 #include "managers/network/PlatformManager.h"
@@ -100,13 +102,32 @@ void OnlineTest::logIn() {
 }
 
 void OnlineTest::frame() {
+    // The clock may have moved on since the last frame (a turn that began later, say) before anything is sent.
+    shareTheClock();
     TransactionManager::flush();
     finishTransfers();
     Clock::advance(kFrameMillis);
-    if (s_ClockMirror) s_ClockMirror->store(Clock::epochMillis() - s_CalendarAheadMillis);
+    shareTheClock();
     Application::current().runFrame();
     // As the window does once the picture is shown: undrawn pixels and freed memory go back.
     Application::current().afterFrame();
+}
+
+void OnlineTest::shareTheClock() {
+    if (!s_ClockMirror) return;
+    const std::int64_t date = Clock::epochMillis() - s_CalendarAheadMillis;
+    s_ClockMirror->store(date);
+    constexpr std::int64_t kMillisPerSecond = 1000;
+    if (!s_ServerClock || s_ServerClock->load() / kMillisPerSecond >= date / kMillisPerSecond) return;
+    if (s_ServerNudge >= 0) {
+        const char nudge = 't';
+        if (::write(s_ServerNudge, &nudge, 1) != 1) throw std::runtime_error("the server cannot be nudged");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kRealPatience;
+    while (s_ServerClock->load() / kMillisPerSecond < date / kMillisPerSecond) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the server's clock does not follow");
+        std::this_thread::sleep_for(20us);
+    }
 }
 
 void OnlineTest::runFor(std::int64_t millis) {

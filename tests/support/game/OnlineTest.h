@@ -57,6 +57,15 @@ public:
     /// How far this process's calendar runs ahead of the date that it writes there, which the server follows: a
     /// device whose clock is set wrong.
     static inline std::int64_t s_CalendarAheadMillis = 0;
+    /// Where the process that serves this one writes the date that its own clock has reached, when it is set. The
+    /// server counts time in whole seconds: a frame that enters a new second waits until the server's clock has
+    /// followed it there, so that what the server answers does not depend on how soon that process ran.
+    static inline const std::atomic<std::int64_t>* s_ServerClock = nullptr;
+    /// Written to, where it is set, to have the serving process follow this one's clock at once.
+    static inline int s_ServerNudge = -1;
+    /// Writes the date that this process's clock has reached to `s_ClockMirror`, where it is set, and waits until the
+    /// server's clock is in the same second.
+    static void shareTheClock();
 
     /// Sends one call through the channel and gives its reply item.
     template <class... Params>

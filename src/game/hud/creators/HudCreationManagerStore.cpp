@@ -70,6 +70,13 @@ std::string overflowText(const StorageOverflow& overflow, HudCreationManager::Ov
     };
     add("storage_overflow_lunar", overflow.lunarRoom, overflow.lunarLost);
     add("storage_overflow_dust", overflow.dustRoom, overflow.dustLost);
+    // Keeping a reward until there is room asks for a way to make room. A newly built forge holds what the store held
+    // without one, so the forge's upgrade is what makes room, and a player without a forge must build one first.
+    if (overflow.dustLost > 0) {
+        const bool noForge = !Player::player || !Player::player->getCosmicForge();
+        text += " " + LocalizationManager::msg(noForge ? "storage_overflow_dust_advice_noforge"
+                                                       : "storage_overflow_dust_advice");
+    }
     return text + "\n" + LocalizationManager::msg(overflowChoiceKey(question));
 }
 

@@ -94,8 +94,10 @@ void AllianceMemberScrollCollection::setFinalObjects() {
     m_FinalObjectPosition = onAxis(std::max(0.0, m_DragObject->height() - window + kEndScrollBuffer));
 }
 
+// Every gift redraws the rows, not only the last one the player may give: a gift sent from a member's pop-up must
+// grey that member's own button on the row, which a gift sent from the row greys at once.
 void AllianceMemberScrollCollection::onGiveGift() {
-    if (Player::player && !Player::player->canGiveGift()) updateDisplay();
+    updateDisplay();
 }
 
 // ---- The pop-up ----

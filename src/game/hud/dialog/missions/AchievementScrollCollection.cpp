@@ -1,8 +1,10 @@
 #include "game/hud/dialog/missions/AchievementScrollCollection.h"
 
+#include "engine/events/CustomEvent.h"
 #include "engine/tags/SkillPointTag.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/missions/AchievementObject.h"
+#include "game/player/Player.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/MovieClip.h"
@@ -16,6 +18,28 @@ AchievementScrollCollection::AchievementScrollCollection(display::DisplayObject&
 void AchievementScrollCollection::initVariablesInternal() {
     buildRows();
     ScrollCollection::initVariablesInternal();
+    if (Player::player) {
+        Player::player->addEventListener(Player::EVENT_SKILLPOINT_COLLECTED, this,
+                                         &AchievementScrollCollection::onMissionCollected);
+    }
+}
+
+// The completion dialogs that opening the screen queued come before it, and closing one collects its mission: the
+// row built for it a moment earlier would still show it waiting with its "!". A collected mission is not listed, so
+// its row goes, as it would from a list built afresh.
+void AchievementScrollCollection::onMissionCollected(CustomEvent& event) {
+    const auto found = std::ranges::find_if(m_Missions, [&](const auto& mission) { return mission->id == event.id; });
+    if (found == m_Missions.end()) return;
+    const auto index = found - m_Missions.begin();
+    const Ref<display::MovieClip> row = m_Rows[static_cast<std::size_t>(index)];
+    if (const auto widget = getChildElementByDisplay<AchievementObject>(*row)) {
+        widget->cleanup();
+        removeChildElement(*widget);
+    }
+    removeVariable(kValueSkillPointTag, row->name());
+    m_Rows.erase(m_Rows.begin() + index);
+    m_Missions.erase(found);
+    placeRows(m_ShowPrimary);
 }
 
 void AchievementScrollCollection::buildRows() {
@@ -73,6 +97,10 @@ void AchievementScrollCollection::setFinalObjects() {
 }
 
 void AchievementScrollCollection::cleanupInternal() {
+    if (Player::player) {
+        Player::player->removeEventListener(Player::EVENT_SKILLPOINT_COLLECTED, this,
+                                            &AchievementScrollCollection::onMissionCollected);
+    }
     for (const auto& row : m_Rows) removeVariable(kValueSkillPointTag, row->name());
     removeAllScrollableObjects();
     TutorialManager::removeTarget(TutorialManager::kTargetFirstSkillPointCollectButton);

@@ -5,6 +5,7 @@
 namespace driftkin {
 
 class AchievementObject;
+class CustomEvent;
 struct SkillPointTag;
 
 /// The rows of the player's unlocked missions, on a tab of primary missions or of all of them.
@@ -32,6 +33,7 @@ protected:
 private:
     void buildRows();
     void placeRows(bool primaryOnly);
+    void onMissionCollected(CustomEvent& event);
     double rowPitch(const display::DisplayObject& row) const { return row.height() + kRowGap; }
 
     std::vector<Ref<display::MovieClip>> m_Rows;

@@ -9,11 +9,16 @@
 namespace driftkin {
 namespace {
 
-/// The question's text, followed by the experience that paying brings, which would come unexplained otherwise.
+/// The question's text, followed by the experience that paying brings, which would come unexplained otherwise. The
+/// line speaks of what is spent, so for stargems it takes the form of their count ("it" for one, "them" for two).
 std::string withExperience(std::string text, int costType, int amount) {
     const int xp = StoreManager::experienceForPaying(*make<CostVO>(costType, amount));
-    if (xp > 0) text += "\n" + LocalizationManager::msg("spend_xp_gain", {Utils::numberWithCommas(xp)});
-    return text;
+    if (xp <= 0) return text;
+    const ValueList figures{Utils::numberWithCommas(xp)};
+    return text + "\n" +
+           (costType == CostVO::kCostTypeCurrency2
+                ? LocalizationManager::msgForCount("spend_xp_gain_stargems", amount, figures)
+                : LocalizationManager::msg("spend_xp_gain", figures));
 }
 
 ConfirmationOptions stargemTexts(const SpendOptions& options) {
