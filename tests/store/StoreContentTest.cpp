@@ -10,6 +10,7 @@
 #include "engine/tags/TileTag.h"
 #include "engine/util/Utils.h"
 #include "engine/vo/CostVO.h"
+#include "engine/vo/TimeLengthVO.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
@@ -112,6 +113,32 @@ TEST_F(StoreContent, BreedingFindsTheBreedingEggOfEverySpecies) {
                       std::tuple(species->rarityId, species->elementId));
         }
     }
+}
+
+// The arena arrives broken, and its Info in the store says what the repair takes; the figures are written in the
+// texts, so they must follow the building's data in every language.
+TEST_F(StoreContent, TheArenasInfoNamesTheRepairAsTheBuildingsDataHasIt) {
+    constexpr int kArenaItem = 46;
+    const Ref<StoreItemVO> arena = item(kArenaItem);
+    ASSERT_TRUE(arena);
+    ASSERT_EQ(buildingSoldBy(kArenaItem), BuildingManager::kBuildingTypeArena);
+    // The item holds its text in English, as loaded; the key gives it in each language.
+    constexpr char kInfo[] = "store_arena_info";
+    ASSERT_EQ(arena->getDescription(), LocalizationManager::msg(kInfo));
+    const Ref<TileTag> tile = TileTag::getTagByID(arena->m_Rewards.front()->m_Id);
+    const BuildingUpgradeVO& repair = *BuildingManager::getTag(tile->buildingID)->upgrades.at(0);
+    const std::string lunar =
+        Utils::numberWithCommas(StoreManager::getCostByType(repair.costs, CostVO::kCostTypeCurrency));
+    const std::string minutes = " " + std::to_string(toInt(repair.m_UpgradeTime->getTotalSeconds() / 60)) + " ";
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        LocalizationManager::setLanguage(language);
+        SCOPED_TRACE(language);
+        const std::string info = LocalizationManager::msg(kInfo);
+        EXPECT_NE(info, kInfo) << "a text of its own";
+        EXPECT_NE(info.find(" " + lunar + " "), std::string::npos) << info;
+        EXPECT_NE(info.find(minutes), std::string::npos) << info;
+    }
+    LocalizationManager::setLanguage();
 }
 
 TEST_F(StoreContent, EveryItemWithAnInfoButtonHasADescription) {
