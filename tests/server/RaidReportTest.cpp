@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
+#include "wire/RaidTime.h"
 
 namespace driftkin::server {
 namespace {
@@ -363,6 +364,51 @@ TEST_F(RaidReports, ARaidsLossIsTakenOnceForTheDeviceThatReportedItFirst) {
     EXPECT_TRUE(finalize(late, lossOf(0, std::string(81, 'x').c_str()))[0].has(kItemError));
     EXPECT_TRUE(finalize(late, lossOf(0, ""))[0].has(kItemError));
     EXPECT_TRUE(ask(other, "finalizeBattle", listOf(lossOf(late.battleId, "phone")))[0].has(kItemError));
+}
+
+// A raid's results that come after another device of the player's counted the raid lost, named by its mark, with its
+// battle or without: the raid counts once, as lost. The report is refused, the reply says why, so that the game that
+// fought it takes back what the results brought, and the battle is settled as lost. A report that names no raid, from
+// an older game, is answered as before; one that names a raid whose loss nobody counted is taken.
+TEST_F(RaidReports, AWinReportedAfterItsRaidWasCountedLostIsRefusedAndSaysSo) {
+    struct Case {
+        const char* what;
+        bool lossNamesTheBattle;
+    };
+    int medals = 1000;
+    for (const Case& c :
+         {Case{"a loss of the battle", true}, {"a loss of a battle that the device does not know", false}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        EXPECT_TRUE(finalize(raid, ValueMap{{"defenderId", 0},
+                                            {"battleId", c.lossNamesTheBattle ? raid.battleId : 0},
+                                            {"starRating", 0},
+                                            {"lunarStolen", 0},
+                                            {"raid", mark},
+                                            {"device", "tablet"}})[1]
+                        .asBool())
+            << c.what;
+        ValueMap win = report(raid, 100);
+        win.set("raid", mark);
+        const Value reply = finalize(raid, win);
+        EXPECT_FALSE(reply[1].asBool()) << c.what;
+        EXPECT_EQ(reply[2].asText(), raids::kCountedLost) << c.what;
+        EXPECT_EQ(finalize(raid, win)[2].asText(), raids::kCountedLost) << "asked again, after " << c.what;
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 9000) << "the defender keeps its lunar after " << c.what;
+        EXPECT_GT(defender["medals"].asInt(), medals) << "and won the defence after " << c.what;
+        const Value older = finalize(raid, report(raid, 100));
+        EXPECT_FALSE(older[1].asBool()) << "an older game's report after " << c.what;
+        EXPECT_TRUE(older[2].isNull()) << "an older game's report after " << c.what;
+    }
+    const Raid raid = raidOn({.medals = 5000}, {.medals = 5000, .lunar = 9000});
+    ValueMap win = report(raid, 100);
+    win.set("raid", "phone@1");
+    const Value reply = finalize(raid, win);
+    EXPECT_TRUE(reply[1].asBool()) << "no loss counted";
+    EXPECT_TRUE(reply[2].isNull());
+    EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 8900);
 }
 
 TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
