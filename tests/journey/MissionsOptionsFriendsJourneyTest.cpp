@@ -181,16 +181,16 @@ TEST_F(Journey, AMissionWhoseExperienceMakesALevelCountsTheLevelsLunarBeforeItIs
 }
 
 TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
-    // The forge's mission pays 300 dust; the player's dust storage is full.
-    constexpr int kForgeMission = 29;
-    constexpr int kReward = 300;
+    // The dust collector's mission pays 200 dust; the player's dust storage is full.
+    constexpr int kDustMission = 28;
+    constexpr int kReward = 200;
     start(Save::afterTutorial());
     closeEveryDialog();
     const int cap = Player::player->getMaxDust();
     Player::player->setDust(cap);
     // The mission completes, and its dialog comes at once.
-    SkillPointManager::forceSetSkillPointStatus(kForgeMission, SkillPointManager::kStatusComplete);
-    tap(*completionInFront(kForgeMission), CompleteMissionDialog::kDoneButton);
+    SkillPointManager::forceSetSkillPointStatus(kDustMission, SkillPointManager::kStatusComplete);
+    tap(*completionInFront(kDustMission), CompleteMissionDialog::kDoneButton);
     runFor(500);
     const auto question = DialogManager::getDialogByType<ConfirmationDialogSimple>();
     ASSERT_TRUE(question && DialogManager::isActive(*question)) << "the reward was collected without a word";
@@ -202,7 +202,7 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     tap(*question, "CancelButtonMC");
     runFor(500);
     EXPECT_EQ(Player::player->getDust(), cap);
-    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete) << "it waits";
+    EXPECT_EQ(SkillPointManager::getStatus(kDustMission), SkillPointManager::kStatusComplete) << "it waits";
     closeEveryDialog();
 
     // The reward waits across a restart too, even one that the server asks for, having changed the save meanwhile (as
@@ -211,7 +211,7 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     onServer([me](server::Context& context) { context.players.requireReload(me); });
     reloadFromTheServer();
     EXPECT_EQ(Player::player->getDust(), cap);
-    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete) << "it still waits";
+    EXPECT_EQ(SkillPointManager::getStatus(kDustMission), SkillPointManager::kStatusComplete) << "it still waits";
     EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>()) << "the start asked again";
     EXPECT_EQ(missionsBadge(), std::to_string(Player::player->getCompleteAchievementsCount()))
         << "the missions button counts it";
@@ -227,13 +227,13 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
         DialogManager::onAndroidBackButton();
         runFor(500);
     }
-    tap(*completionInFront(kForgeMission), CompleteMissionDialog::kDoneButton);
+    tap(*completionInFront(kDustMission), CompleteMissionDialog::kDoneButton);
     runFor(500);
     const auto again = DialogManager::getDialogByType<ConfirmationDialogSimple>();
     ASSERT_TRUE(again && DialogManager::isActive(*again));
     tap(*again, "CancelButtonMC");
     runFor(500);
-    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusComplete);
+    EXPECT_EQ(SkillPointManager::getStatus(kDustMission), SkillPointManager::kStatusComplete);
     closeEveryDialog();
 
     // Once there is room, the next start brings the reward, and it is paid whole without a question.
@@ -250,14 +250,14 @@ TEST_F(Journey, AMissionRewardThatTheStorageCannotTakeWaitsUntilThereIsRoom) {
     runFor(500);
     EXPECT_FALSE(DialogManager::getDialogByType<ConfirmationDialogSimple>());
     EXPECT_EQ(Player::player->getDust(), cap);
-    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
+    EXPECT_EQ(SkillPointManager::getStatus(kDustMission), SkillPointManager::kStatusCollected);
     closeEveryDialog();
 
     // Once: the next start neither pays it again nor brings its dialog back.
     Player::player->setDust(0);
     reloadFromTheServer();
     EXPECT_EQ(Player::player->getDust(), 0);
-    EXPECT_EQ(SkillPointManager::getStatus(kForgeMission), SkillPointManager::kStatusCollected);
+    EXPECT_EQ(SkillPointManager::getStatus(kDustMission), SkillPointManager::kStatusCollected);
     EXPECT_FALSE(DialogManager::getDialogByType<CompleteMissionDialog>());
 }
 
