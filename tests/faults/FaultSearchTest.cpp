@@ -1214,6 +1214,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     results of a raid whose registration is answered without an id taken back (kept): seed 166645, whose device
 //     B's raid ends before any answer to its registration, which a stale session's refusal and the resume's purge
 //     then drop, and whose registration, sent again too late, the server refuses
+//   a raid's loss taken once by the server, for the device that reported it first (every device's report taken):
+//     seed 58, whose raid is counted lost by both devices, A's reload and B's load each finding it marked before
+//     the other's loss has gone up
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1222,8 +1225,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // The seeds are those of the schedules with the edges that `twoDeviceScheduleOf` draws; a change of the drawing
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
-                         testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 71U, 108U, 283U, 22569U, 26769U,
-                                         41495U, 166645U));
+                         testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
+                                         26769U, 41495U, 166645U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

@@ -23,6 +23,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
 #include "support/game/RulesTest.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin {
 namespace {
@@ -182,6 +183,8 @@ TEST_F(GlobalChatList, TheOptionsGreyTheOtherAuthorsAndMutingFromThemGreysTheAut
     EXPECT_EQ(m_List->optionsAuthorId(), kOther);
     EXPECT_FALSE(grey(2));
     EXPECT_EQ(options->child(GlobalChatOptions::kMuteButton).clip().currentLabel(), "unmute");
+    EXPECT_THAT(test::textFaults(*options->getDisplay()), testing::IsEmpty())
+        << "the button's other face is translated";
     tapOptionsOf(1);
     EXPECT_EQ(m_List->optionsAuthorId(), -1) << "a second tap closes them";
 }

@@ -143,10 +143,7 @@ void sendReportAwaitingId(int battleId) {
     // A report for another save than the one played now stays unsent, as a dropped one does.
     if (waiting.playerId != Globals::playerID) return;
     waiting.report.set("battleId", battleId);
-    std::erase_if(s_UnansweredReports, [battleId](const RaidReport& other) { return other.battleId == battleId; });
-    s_UnansweredReports.push_back(
-        {.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
-    sendRaidReport(s_UnansweredReports.back());
+    sendUntilAnswered({.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
 }
 
 /// The server holds no battle for the raid whose report waits: nothing settles it, and what its results brought is

@@ -1,5 +1,6 @@
 #include "game/hud/dialog/social/GlobalChatOptions.h"
 
+#include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
@@ -14,6 +15,7 @@
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 
 namespace driftkin {
 namespace {
@@ -77,7 +79,16 @@ void GlobalChatOptions::updateDisplayInternal() {
     const Ref<Player> player = Player::player;
     button(kReportButton)->setEnabled(bound && player && player->canReportGlobalChatMessage(bound->m_Id));
     const bool muted = bound && player && player->isPlayerMuted(bound->m_AuthorId);
-    button(kMuteButton)->clip().gotoAndStop(muted ? kUnmuteFrame : kMuteFrame);
+    display::MovieClip& mute = button(kMuteButton)->clip();
+    mute.gotoAndStop(muted ? kUnmuteFrame : kMuteFrame);
+    // The unmute face brings a caption of its own, a key that no widget of the button translated when it was made.
+    for (const Ref<display::DisplayObject>& child : mute.children()) {
+        const auto caption = refCast<display::TextField>(child);
+        if (!caption || !LocalizationManager::hasMsg(caption->text())) continue;
+        caption->setText(LocalizationManager::msg(caption->text()));
+        TextUtils::selectWhichTextFormatForTextField(caption->text(), *caption);
+        TextUtils::resizeTextToTextfield(*caption);
+    }
 }
 
 void GlobalChatOptions::onButtonClick(const std::string& pressed) {
