@@ -282,6 +282,18 @@ TEST_F(RaidReports, OneViewMakesOneRaid) {
     EXPECT_EQ(storedHomeworld(first.defenderId)["currency"].asNumber(), 8200);
 }
 
+// A raid's report is held back past the longest raid, and meanwhile the player views the same homeworld again, on
+// another device of the account: the late report settles the first raid and lets go of its own hold only, so the
+// second view still makes its raid.
+TEST_F(RaidReports, ALateReportLeavesTheHoldOfAViewMadeSinceItsRaidBegan) {
+    const Raid first = raidOn({}, {.lunar = 9000});
+    Clock::advance(301'000);
+    EXPECT_EQ(ask(first.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), first.defenderId);
+    EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool()) << "the late report settles the first raid";
+    EXPECT_GT(initBattle(first.attacker, first.defenderId), 0) << "the view made since leads to its raid";
+    EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "and to one raid only";
+}
+
 TEST_F(RaidReports, AReportWithAFigureThatNoBattleHasIsRefusedWhole) {
     const Raid raid = raidOn({}, {.lunar = 9000});
     const auto with = [&raid](const char* key, const Value& value) { return report(raid, 100).set(key, value); };

@@ -125,6 +125,13 @@ void release(Context& context, std::int64_t defenderId, std::int64_t attackerId)
     context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
 }
 
+/// A settled raid lets go of the hold that its own view and start made. A view of the same homeworld since its start,
+/// by another device of the attacker's account while the report was held back, keeps its hold for the raid it leads to.
+void releaseTheRaidsHold(Context& context, const Value& battle) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at <= ?",
+                   battle["defender_id"], battle["attacker_id"], battle["battle_time"]);
+}
+
 // ---- The search ----
 
 bool sameAlliance(const Defender& a, const Defender& b) {
@@ -503,7 +510,7 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     countAttackersSide(context, battle);
     if (isRaid(battle["battle_type"].asInt())) {
         takeFromDefender(context, battle, result);
-        release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
+        releaseTheRaidsHold(context, battle);
     }
     return result;
 }
