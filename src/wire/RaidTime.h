@@ -11,4 +11,8 @@ namespace driftkin::raids {
 /// device that fights it.
 inline constexpr std::int64_t kLongestRaidSeconds = 300;
 
+/// What the answer to a raid's report adds when the server refused it because a device of the player's counted the
+/// raid lost first: the raid counts once, as lost, and what its results brought is taken back.
+inline constexpr char kCountedLost[] = "countedLost";
+
 }  // namespace driftkin::raids

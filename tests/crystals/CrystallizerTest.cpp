@@ -5,6 +5,7 @@
 #include "engine/util/Utils.h"
 #include "game/hud/beasts/PetListVerticalCenterSelect.h"
 #include "game/hud/beasts/PetSelectorInfo.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/beasts/NewPetStatsDialog.h"
 #include "game/hud/dialog/beasts/crystals/CrystalListVerticalCenterSelect.h"
@@ -13,13 +14,19 @@
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/codec/Deflate.h"
+#include "platform/core/RunLoop.h"
+#include "platform/io/Files.h"
 #include "support/game/BeastListLayout.h"
+#include "support/game/ContentFolder.h"
+#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -190,6 +197,64 @@ TEST_F(Crystallizer, ThePreviewFollowsTheBeastThatAFlingLeavesOnTheLine) {
     EXPECT_EQ(textOf(*dialog, CrystalizePetDialog::kTimeToCrystalize),
               TimeManager::secsToString(chosen->calcCrystallizationTime()));
     EXPECT_EQ(crystallizingPicture(*dialog), chosen->getHudFilenameFullBody());
+}
+
+TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
+    // Beasts of several species, so that each shows a picture of its own.
+    const auto& species = MonsterTag::STARTER_PET_IDS;
+    std::vector<Ref<Pet>> pets;
+    for (int level = 2; level < 14; ++level) pets.push_back(housedPet(level, species[level % species.size()]));
+    // The beasts' pictures come from the packed content, so that the portrait really shows one.
+    const auto folder = test::packedContentFolder();
+    const auto contents = AssetStash::decodeContents(Files::read((folder / AssetStash::kContentsFile).string()));
+    std::vector<std::string> cached;
+    for (const auto& pet : pets) {
+        const std::string path = pet->getHudFilenameFullBody();
+        const auto entry = contents.find(path);
+        if (entry == contents.end() || std::ranges::count(cached, path) > 0) continue;
+        const Bytes stored =
+            Files::readRange((folder / AssetStash::kStashFile).string(), entry->second.offset, entry->second.length);
+        ClipAssetManager::insertIntoCache(path, entry->second.deflated ? inflateRaw(stored) : stored);
+        cached.push_back(path);
+    }
+    store(*crystalOf(ElementManager::kWildCardElementId, 8, 8));
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    const auto portrait = Utils::getChildByName(dialog->getDisplay(), CrystalizePetDialog::kSelectedPet);
+    const auto image = dialog->findChild<HudImage>(CrystalizePetDialog::kSelectedPetPicture);
+    ASSERT_TRUE(portrait && image);
+    ASSERT_EQ(Utils::getChildByName(portrait, image->getDisplay()->name()), image->getDisplay());
+    const auto loadPictures = [this] {
+        for (int i = 0; i < 10; ++i) {
+            do {
+                RunLoop::turn();
+            } while (RunLoop::busy());
+            ClipAssetManager::update(33);
+            frames();
+        }
+    };
+    // The picture placed in the portrait's frame; a new beast's picture takes its place.
+    const auto shown = [&]() -> Ref<display::DisplayObject> {
+        const auto frame = image->getDisplayAsContainer();
+        return frame && frame->numChildren() > 0 ? frame->getChildAt(0) : nullptr;
+    };
+    loadPictures();
+    const auto firstPicture = shown();
+    ASSERT_TRUE(firstPicture) << "the centred beast's picture is shown";
+
+    const Ref<Pet> first = list.selectedPet();
+    const Point start = list.getMaskRectangle().center();
+    drag({start, {start.x, start.y - 60}, {start.x, start.y - 160}});
+    release();
+    frames(120);
+    loadPictures();
+    const Ref<Pet> chosen = list.selectedPet();
+    ASSERT_NE(chosen, first) << "the fling moved the selection";
+    ASSERT_NE(chosen->getHudFilenameFullBody(), first->getHudFilenameFullBody());
+    EXPECT_TRUE(shown()) << "the chosen beast's picture is shown";
+    EXPECT_NE(shown(), firstPicture) << "the first beast's picture stayed in the fusion card";
+    for (const auto& path : cached) ClipAssetManager::removeFromCache(path);
 }
 
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {

@@ -96,6 +96,12 @@ DRIFTKIN_DIALOG_CASE(CrystallizeAYoungBeastLesson) {
     return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
 }
 
+// What the first fusion of a weak crystal says before the player taps again.
+DRIFTKIN_DIALOG_CASE(FuseAWeakCrystalLesson) {
+    const auto tag = TutorialManager::getTutorialDialog(TutorialManager::kDialogLowCrystal);
+    return tag ? HudCreationManager::tutorialDialog(*tag) : nullptr;
+}
+
 DRIFTKIN_DIALOG_CASE(PrepurchaseTrainToMax) {
     const auto pet = DialogTable::addPet(4);
     return HudCreationManager::prepurchaseTrainToMaxDialog(*pet, 18250, {});

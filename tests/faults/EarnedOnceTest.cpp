@@ -2595,6 +2595,87 @@ TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
     EXPECT_EQ(settledStars(*this, othersBattle), kAllStars) << "as it was fought";
 }
 
+// This device wins a raid, and its results have not gone up when the account is opened on the other device, which
+// makes this session stale; the player then leaves this device for longer than a raid lasts. The other device finds
+// the raid still marked under way there, begun longer ago than a raid lasts, and counts it lost (its start does so,
+// as the row above shows); when this device is back, it loads the save again and keeps its own changes. The raid
+// must count once: as won (the battle settled with its stars, the medals won) or as lost (settled at no stars, the
+// risk taken, the defender's lunar left), never lost and won together.
+TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCountsOnce) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kDefendersLunar = 2000;
+    constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    onServer([&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    const Ref<Game> game = Game::getInstance();
+    ASSERT_EQ(Player::player->getMedals(), kMedals);
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    ASSERT_LT(risk, 0) << "the raid has medals at stake";
+    // Registered, and the save marks the raid under way on this device; the batch with the report is held back.
+    runFor(3000);
+    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
+    const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
+    ASSERT_FALSE(raid.empty());
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle");
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const int won = Player::player->getMedals() - kMedals;
+    const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(won, 0);
+    logInElsewhere();
+    // The game learns that its session went stale, and waits for the player, who has put the device down.
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+
+    // The other device starts: the raid counts lost there, the save says so, and the battle is reported lost.
+    std::int64_t battle = 0;
+    onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    ASSERT_GT(battle, 0);
+    callAs(player, saveFormat::kSave,
+           {0, SaveDataManager::kVersion,
+            ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", storedMedalsOf(player) + risk},
+                                                                          {"pvpMedalRisk", 0},
+                                                                          {"pvpBattleOpen", false},
+                                                                          {"pvpBattleDevice", ""},
+                                                                          {"pvpBattleSts", 0},
+                                                                          {"pvpBattleId", 0}})}});
+    EXPECT_TRUE(callAs(player, "finalizeBattle",
+                       {ValueMap{{"defenderId", 0},
+                                 {"battleId", battle},
+                                 {"starRating", 0},
+                                 {"lunarStolen", 0},
+                                 {"raid", raid},
+                                 {"device", "the other device"}}})[1]
+                    .asBool())
+        << "the other device's loss is taken";
+
+    // The player picks this device up again.
+    ASSERT_TRUE(answerTheNotice());
+    runFor(10000);
+    reloadFromTheServer();
+    const std::optional<int> stars = settledStars(*this, battle);
+    ASSERT_TRUE(stars.has_value()) << "the raid settled";
+    const int medals = storedMedalsOf(player);
+    if (*stars > 0) {
+        EXPECT_EQ(medals, kMedals + won) << "counted won: the medals won, and no loss";
+        EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the win took, taken";
+    } else {
+        EXPECT_EQ(medals, kMedals + risk) << "counted lost: the risk, and no win";
+        EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+    }
+    EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);

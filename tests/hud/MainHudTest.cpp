@@ -1,11 +1,17 @@
 // The homeworld HUD on the packed layout: its bars before and after dust is unlocked, and its buttons.
 
 #include "engine/tags/MonsterTag.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/beasts/breeding/NewBattleEggDialog.h"
 #include "game/hud/main/MainHud.h"
 #include "game/player/Player.h"
+#include "game/screen/Game.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingManager.h"
+#include "managers/campaign/CampaignManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "support/game/RulesTest.h"
 
@@ -88,6 +94,36 @@ TEST_F(MainHudOnStage, TheCampaignButtonHandsOverAWaitingBattleEggRatherThanOpen
         std::ranges::any_of(queued, [](const Ref<Dialog>& d) { return refCast<NewBattleEggDialog>(d) != nullptr; }));
     DialogManager::closeAll();
     frames();
+}
+
+// The words of the egg's window say that the player can fight on while the egg waits: keeping it in the cargo from
+// the campaign button goes on to the map.
+TEST_F(MainHudOnStage, KeepingAWaitingEggInTheCargoGoesOnToTheMap) {
+    hud = make<MainHud>();
+    stage->addChild(hud->getDisplay());
+    frames();
+    ASSERT_TRUE(player().getBuildingTiles(BuildingManager::kBuildingTypeIncubation).empty());
+    player().addEggToBattleEggQueue(MonsterTag::STARTER_PET_IDS.front());
+    CampaignPlanetsScrollMap::preloadPlanets();
+    Game::forceSetGameMode(GameMode::GAME_MODE_PLAY);
+    hud->findChild<ButtonElement>("AttackButtonMC")->trigger();
+    frames();
+    Ref<NewBattleEggDialog> egg;
+    for (const auto& dialog : DialogManager::queuedDialogs())
+        if (const auto found = refCast<NewBattleEggDialog>(dialog)) egg = found;
+    ASSERT_TRUE(egg);
+    EXPECT_EQ(egg->child<HudText>(NewBattleEggDialog::kInfoText).getText(),
+              LocalizationManager::msg("battle_egg_no_incubator"));
+    const auto keep = egg->findChild<ButtonElement>(NewBattleEggDialog::kSendToCargoButton);
+    ASSERT_TRUE(keep && keep->getDisplay()->visible()) << "the way on is offered";
+    keep->trigger();
+    frames(20);
+    EXPECT_EQ(Game::gameMode(), GameMode::GAME_MODE_MAP);
+    EXPECT_TRUE(CampaignManager::s_CampaignHud);
+    EXPECT_TRUE(player().hasBattleEgg()) << "the egg still waits";
+    DialogManager::closeAll();
+    frames();
+    Game::forceSetGameMode(GameMode::GAME_MODE_INIT);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
 #include "server/residents/PartyPower.h"
+#include "wire/RaidTime.h"
 
 namespace driftkin::server {
 namespace {
@@ -283,6 +284,18 @@ TEST_F(RaidReports, OneViewMakesOneRaid) {
     EXPECT_EQ(storedHomeworld(first.defenderId)["currency"].asNumber(), 8200);
 }
 
+// A raid's report is held back past the longest raid, and meanwhile the player views the same homeworld again, on
+// another device of the account: the late report settles the first raid and lets go of its own hold only, so the
+// second view still makes its raid.
+TEST_F(RaidReports, ALateReportLeavesTheHoldOfAViewMadeSinceItsRaidBegan) {
+    const Raid first = raidOn({}, {.lunar = 9000});
+    Clock::advance(301'000);
+    EXPECT_EQ(ask(first.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), first.defenderId);
+    EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool()) << "the late report settles the first raid";
+    EXPECT_GT(initBattle(first.attacker, first.defenderId), 0) << "the view made since leads to its raid";
+    EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "and to one raid only";
+}
+
 TEST_F(RaidReports, AReportWithAFigureThatNoBattleHasIsRefusedWhole) {
     const Raid raid = raidOn({}, {.lunar = 9000});
     const auto with = [&raid](const char* key, const Value& value) { return report(raid, 100).set(key, value); };
@@ -365,6 +378,51 @@ TEST_F(RaidReports, ARaidsLossIsTakenOnceForTheDeviceThatReportedItFirst) {
     EXPECT_TRUE(finalize(late, lossOf(0, std::string(81, 'x').c_str()))[0].has(kItemError));
     EXPECT_TRUE(finalize(late, lossOf(0, ""))[0].has(kItemError));
     EXPECT_TRUE(ask(other, "finalizeBattle", listOf(lossOf(late.battleId, "phone")))[0].has(kItemError));
+}
+
+// A raid's results that come after another device of the player's counted the raid lost, named by its mark, with its
+// battle or without: the raid counts once, as lost. The report is refused, the reply says why, so that the game that
+// fought it takes back what the results brought, and the battle is settled as lost. A report that names no raid, from
+// an older game, is answered as before; one that names a raid whose loss nobody counted is taken.
+TEST_F(RaidReports, AWinReportedAfterItsRaidWasCountedLostIsRefusedAndSaysSo) {
+    struct Case {
+        const char* what;
+        bool lossNamesTheBattle;
+    };
+    int medals = 1000;
+    for (const Case& c :
+         {Case{"a loss of the battle", true}, {"a loss of a battle that the device does not know", false}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        EXPECT_TRUE(finalize(raid, ValueMap{{"defenderId", 0},
+                                            {"battleId", c.lossNamesTheBattle ? raid.battleId : 0},
+                                            {"starRating", 0},
+                                            {"lunarStolen", 0},
+                                            {"raid", mark},
+                                            {"device", "tablet"}})[1]
+                        .asBool())
+            << c.what;
+        ValueMap win = report(raid, 100);
+        win.set("raid", mark);
+        const Value reply = finalize(raid, win);
+        EXPECT_FALSE(reply[1].asBool()) << c.what;
+        EXPECT_EQ(reply[2].asText(), raids::kCountedLost) << c.what;
+        EXPECT_EQ(finalize(raid, win)[2].asText(), raids::kCountedLost) << "asked again, after " << c.what;
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 9000) << "the defender keeps its lunar after " << c.what;
+        EXPECT_GT(defender["medals"].asInt(), medals) << "and won the defence after " << c.what;
+        const Value older = finalize(raid, report(raid, 100));
+        EXPECT_FALSE(older[1].asBool()) << "an older game's report after " << c.what;
+        EXPECT_TRUE(older[2].isNull()) << "an older game's report after " << c.what;
+    }
+    const Raid raid = raidOn({.medals = 5000}, {.medals = 5000, .lunar = 9000});
+    ValueMap win = report(raid, 100);
+    win.set("raid", "phone@1");
+    const Value reply = finalize(raid, win);
+    EXPECT_TRUE(reply[1].asBool()) << "no loss counted";
+    EXPECT_TRUE(reply[2].isNull());
+    EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 8900);
 }
 
 TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {

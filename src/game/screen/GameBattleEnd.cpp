@@ -10,6 +10,7 @@
 #include "game/hud/dialog/DialogOptions.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/arena/ChallengeManager.h"
@@ -175,6 +176,9 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     const bool raid = isRaidType(m_PvpBattleType) && m_BattlePlayer;
     const std::string source = raid ? kRaidSource : kCampaignSource;
     if (won) battle->calculateStarRating();
+    // The raid's mark, by which its report names it, before the save forgets it.
+    const PlayerSaveData& marked = *player.m_PlayerSaveData;
+    const std::string raidMark = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
     player.setPvpMedalRisk(0);
     player.setPvpBattleOpen(false);
     PvpManager::setRaidUnderWayHere(false);
@@ -197,7 +201,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
             const int bonus =
                 won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
             // Before the registration's answer, the report waits for the id.
-            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus);
+            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus, raidMark);
             m_BattleId = -1;
             if (won) {
                 player.grantGameVar(kCurrency, bonus, source);

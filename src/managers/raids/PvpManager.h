@@ -128,14 +128,19 @@ public:
     /// A raid whose registration has not been answered when it ends (`battleId` -1) keeps its report until
     /// `reportRegisteredLate` brings the id: the server registered the battle and would otherwise hold it unsettled
     /// while the game kept what it took.
-    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0);
+    /// The report names the raid by the mark that the save held beside it (`raid`, see `raidOfMark`), so that the
+    /// server refuses it when another device of the player's counted that raid lost first.
+    static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0,
+                                const std::string& raid = {});
     /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
     /// doing nothing, for a battle whose report is not held.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
-    /// Applies the results of the raid that has just ended, its report among them (`handleEndBattle`). While the
-    /// raid's registration has not been answered (`battleId` -1), what they did to the save is noted: should the
-    /// server answer that registration without an id, the battle is not its to settle, and the results are taken back
-    /// by their amounts, as a refused reward is; so they are at once if it has answered so already.
+    /// Applies the results of the raid that has just ended, its report among them (`handleEndBattle`), and notes
+    /// what they did to the save. Should the server answer the report that another device of the player's counted the
+    /// raid lost first, the results are taken back by their amounts, as a refused reward is, so that the raid counts
+    /// once. While the raid's registration has not been answered (`battleId` -1), should the server answer that
+    /// registration without an id, the battle is not its to settle, and the results are taken back in the same way;
+    /// so they are at once if it has answered so already.
     static void grantRaidResults(int battleId, const std::function<void()>& grant);
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
     /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either

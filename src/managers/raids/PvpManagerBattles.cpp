@@ -67,6 +67,9 @@ struct RaidReport {
     int call = 0;
     /// Hears the server's answer, the result's first element.
     Callback<void(const Value& answer)> onAnswer;
+    /// What the raid's results did to the save, taken back should the server answer that a device of the player's
+    /// counted the raid lost first.
+    SaveDataManager::NotedChanges results;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -97,18 +100,36 @@ struct ReportAwaitingId {
 
 std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
+void sendUntilAnswered(RaidReport pending);
+
+/// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
+/// counts once, as that loss, and what its results brought is taken back. While the save is being loaded, the report
+/// goes up again once it is there, and the server answers as it did.
+void takeBackResultsCountedLost(RaidReport answered) {
+    const Ref<Player> player = Player::player;
+    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
+        return sendUntilAnswered(std::move(answered));
+    }
+    Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
+    SaveDataManager::takeBack(answered.results);
+}
+
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
         [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
-            Callback<void(const Value&)> onAnswer;
-            std::erase_if(s_UnansweredReports, [battleId, &raid, &onAnswer](RaidReport& other) {
+            std::optional<RaidReport> answered;
+            std::erase_if(s_UnansweredReports, [battleId, &raid, &answered](RaidReport& other) {
                 if (other.battleId != battleId || other.raid != raid) return false;
-                if (other.onAnswer) onAnswer = std::move(other.onAnswer);
+                if (!answered || other.onAnswer) answered = std::move(other);
                 return true;
             });
-            if (onAnswer) onAnswer(reply[1]);
+            if (!answered) return;
+            if (reply[2].isText() && reply[2].asText() == raids::kCountedLost) {
+                return takeBackResultsCountedLost(std::move(*answered));
+            }
+            if (answered->onAnswer) answered->onAnswer(reply[1]);
         },
         listOf(pending.report));
 }
@@ -143,7 +164,10 @@ void sendReportAwaitingId(int battleId) {
     // A report for another save than the one played now stays unsent, as a dropped one does.
     if (waiting.playerId != Globals::playerID) return;
     waiting.report.set("battleId", battleId);
-    sendUntilAnswered({.battleId = battleId, .playerId = waiting.playerId, .report = std::move(waiting.report)});
+    sendUntilAnswered({.battleId = battleId,
+                       .playerId = waiting.playerId,
+                       .report = std::move(waiting.report),
+                       .results = std::move(waiting.results)});
 }
 
 /// The server holds no battle for the raid whose report waits: nothing settles it, and what its results brought is
@@ -316,7 +340,8 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
     if (raid) s_RaidRegistration = {.number = number, .request = std::move(request), .call = call};
 }
 
-void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus) {
+void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus,
+                                 const std::string& raid) {
     const int taken = battle.getLunarJacked(kDefenderSide);
     const int habitatLunar = defendingPlayer.getHabitatLunar();
     const int habitatLunarMax = defendingPlayer.getHabitatLunarMax();
@@ -333,6 +358,7 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"shipStolen", shipStolen},
                     {"habitatPercent", habitatPercent}};
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
+    if (!raid.empty()) report.set("raid", raid);
     addRecordString(report, battle.getRecord());
     if (battleId <= 0) {
         s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
@@ -351,8 +377,14 @@ bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
 }
 
 void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant) {
-    if (battleId > 0) return grant();
     SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
+    if (battleId > 0) {
+        const auto report = std::ranges::find_if(s_UnansweredReports, [battleId](const RaidReport& pending) {
+            return pending.battleId == battleId && pending.raid.empty() && pending.playerId == Globals::playerID;
+        });
+        if (report != s_UnansweredReports.end()) report->results = std::move(results);
+        return;
+    }
     if (!s_ReportAwaitingId) return;
     s_ReportAwaitingId->results = std::move(results);
     // Refused while the battle ran.

@@ -130,6 +130,13 @@ void release(Context& context, std::int64_t defenderId, std::int64_t attackerId)
     context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
 }
 
+/// A settled raid lets go of the hold that its own view and start made. A view of the same homeworld since its start,
+/// by another device of the attacker's account while the report was held back, keeps its hold for the raid it leads to.
+void releaseTheRaidsHold(Context& context, const Value& battle) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at <= ?",
+                   battle["defender_id"], battle["attacker_id"], battle["battle_time"]);
+}
+
 // ---- The search ----
 
 bool sameAlliance(const Defender& a, const Defender& b) {
@@ -531,7 +538,7 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
     countAttackersSide(context, battle);
     if (isRaid(battle["battle_type"].asInt())) {
         takeFromDefender(context, battle, result);
-        release(context, battle["defender_id"].asInt64(), battle["attacker_id"].asInt64());
+        releaseTheRaidsHold(context, battle);
     }
     return result;
 }
@@ -542,6 +549,23 @@ bool anotherRaidStartedSince(Context& context, const Value& battle) {
                 .value("SELECT 1 FROM raid_battles WHERE defender_id = ? AND battle_type IN (?, ?) AND id > ?",
                        battle["defender_id"], int{kBattleTypePvp}, int{kBattleTypeRevenge}, battle["id"])
                 .isNull();
+}
+
+/// The player's devices count the raid lost: its battle, unless settled already or left to be settled as one never
+/// reported, is settled so, without a record.
+void settleAsLost(Context& context, const Value& battle) {
+    const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= context.now;
+    const bool leftUnsettled =
+        timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(context, battle);
+    if (!battle["finalized"].asBool() && !leftUnsettled) {
+        settleByAttacker(context, battle, ValueMap{{"starRating", 0}, {"lunarStolen", 0}});
+    }
+    countAttackersSide(context, battle);
+}
+
+/// Whether a device of the player's has reported that raid (by its mark) lost, and the server took that loss.
+bool raidCountedLost(Context& context, std::int64_t attackerId, const std::string& raid) {
+    return !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", attackerId, raid).isNull();
 }
 
 /// A raid that one of the player's devices found never finished, reported lost by that device. The player's devices
@@ -561,11 +585,7 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
             call.db.row("SELECT * FROM raid_battles WHERE id = ? AND attacker_id = ?", battleId, call.playerId);
         if (battle.isNull()) throw Refusal("no such battle of the caller's");
         if (battle["attacker_counted"].asBool()) return listOf(false);
-        const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
-        const bool leftUnsettled =
-            timeIsOver && isRaid(battle["battle_type"].asInt()) && anotherRaidStartedSince(call, battle);
-        if (!battle["finalized"].asBool() && !leftUnsettled) settleByAttacker(call, battle, report);
-        countAttackersSide(call, battle);
+        settleAsLost(call, battle);
     }
     call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", call.playerId,
                 raid, device, call.now);
@@ -575,12 +595,20 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that
 /// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
+/// An attacker's report that names its raid (by its mark) is refused when a device counted that raid lost first, and
+/// the reply then says so after the answer (`raids::kCountedLost`), which older games do not read.
 ValueList finalizeBattle(Call& call, const Value& report) {
     if (report.has("device")) return reportLossOfARaid(call, report);
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
     if (battle.isNull()) throw Refusal("no such battle");
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
+    // The results of a raid that another device of the player's counted lost first, as one never finished: the raid
+    // counts once, as lost, and the game that fought it takes back what its results brought when it hears so.
+    if (byAttacker && report.has("raid") && raidCountedLost(call, call.playerId, markOf(report, "raid"))) {
+        settleAsLost(call, battle);
+        return listOf(false, raids::kCountedLost);
+    }
     if (battle["finalized"].asBool()) {
         // The attacker's game has counted what it reports, taken or not.
         if (byAttacker) countAttackersSide(call, battle);

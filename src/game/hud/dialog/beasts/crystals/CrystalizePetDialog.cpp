@@ -152,7 +152,9 @@ void CrystalizePetDialog::checkNewSelection() {
 
     m_PreviewCrystal->reset();
     m_SelectedPet->populateCrystal(*m_PreviewCrystal);
+    // The portrait's frame is no widget of its own, so the picture in it is redrawn by its name.
     if (const auto portrait = part(kSelectedPet)) portrait->updateDisplay();
+    if (const auto picture = part(kSelectedPetPicture)) picture->updateDisplay();
     text(kNewCrystalAttack).setText(std::to_string(m_PreviewCrystal->getAttack()));
     text(kNewCrystalDefense).setText(std::to_string(m_PreviewCrystal->getDefense()));
     text(kTimeToCrystalize).setText(TimeManager::secsToString(m_SelectedPet->calcCrystallizationTime()));

@@ -20,6 +20,8 @@ public:
     static constexpr char kPetList[] = "selectorLeft";
     static constexpr char kCrystalList[] = "selectorRight";
     static constexpr char kSelectedPet[] = "selectedPet";
+    /// The picture inside that portrait, bound to `selectedPetPicture`.
+    static constexpr char kSelectedPetPicture[] = "info$selectedPetPicture";
     static constexpr char kNewCrystal[] = "newCrystal";
     /// The beast that crystallizing would turn into the new crystal, beside it.
     static constexpr char kCrystallizingPet[] = "crystallizingPet";
