@@ -290,7 +290,17 @@ TEST_F(RaidReports, OneViewMakesOneRaid) {
 TEST_F(RaidReports, ALateReportLeavesTheHoldOfAViewMadeSinceItsRaidBegan) {
     const Raid first = raidOn({}, {.lunar = 9000});
     Clock::advance(301'000);
-    EXPECT_EQ(ask(first.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), first.defenderId);
+    // The homeworld raided last comes after the others within reach, so the screen goes through them to it.
+    ValueList shown;
+    for (int search = 0; search < 8; ++search) {
+        ValueList params{0};
+        if (!shown.empty()) params.push_back(shown);
+        const std::int64_t found = ask(first.attacker, "getRandomPvpOpponent", params)[1].asInt64();
+        if (found == first.defenderId) break;
+        ask(first.attacker, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+    }
+    ASSERT_LT(shown.size(), 8U) << "the search came to the homeworld raided last";
     EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool()) << "the late report settles the first raid";
     EXPECT_GT(initBattle(first.attacker, first.defenderId), 0) << "the view made since leads to its raid";
     EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "and to one raid only";
