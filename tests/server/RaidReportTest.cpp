@@ -1,6 +1,7 @@
 // Raids as a hostile client could report them: spoken over the wire without the game's help, against the real server
 // on the packed game data.
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
+#include "server/residents/PartyPower.h"
 #include "wire/RaidTime.h"
 
 namespace driftkin::server {
@@ -288,7 +290,17 @@ TEST_F(RaidReports, OneViewMakesOneRaid) {
 TEST_F(RaidReports, ALateReportLeavesTheHoldOfAViewMadeSinceItsRaidBegan) {
     const Raid first = raidOn({}, {.lunar = 9000});
     Clock::advance(301'000);
-    EXPECT_EQ(ask(first.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), first.defenderId);
+    // The homeworld raided last comes after the others within reach, so the screen goes through them to it.
+    ValueList shown;
+    for (int search = 0; search < 8; ++search) {
+        ValueList params{0};
+        if (!shown.empty()) params.push_back(shown);
+        const std::int64_t found = ask(first.attacker, "getRandomPvpOpponent", params)[1].asInt64();
+        if (found == first.defenderId) break;
+        ask(first.attacker, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+    }
+    ASSERT_LT(shown.size(), 8U) << "the search came to the homeworld raided last";
     EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool()) << "the late report settles the first raid";
     EXPECT_GT(initBattle(first.attacker, first.defenderId), 0) << "the view made since leads to its raid";
     EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "and to one raid only";
@@ -445,7 +457,7 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
 }
 
 // The search offers only homeworlds within reach of the caller's medals, each in turn: all within one battle's most
-// medals, or the nearest three when fewer are that near. The server's own players span 20 to 650 medals, and the one
+// medals, or the nearest five when fewer are that near. The server's own players span 20 to 650 medals, and the one
 // at 650 has many times the party of a player at 20.
 TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals) {
     struct Case {
@@ -453,8 +465,10 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         std::set<std::string> offered;
     };
     const Case cases[] = {
-        {.medals = 20, .offered = {"wren", "pell", "edda", "tobin"}},  // 0, 0, 20 and 40 away; the next are 60 away
-        {.medals = 300, .offered = {"kasimir", "noor", "isolde"}},     // 40, 120 and 160 away; the next 220
+        // 0, 0, 20 and 40 away, then the two 60 away; the next is 120 away
+        {.medals = 20, .offered = {"wren", "pell", "edda", "tobin", "rafe", "mira"}},
+        // 40, 120 and 160 away, then the two 220 away; the next 260
+        {.medals = 300, .offered = {"kasimir", "noor", "isolde", "rafe", "mira"}},
     };
     std::map<std::int64_t, std::string> residents;
     server->backend().with([&](Context& context) {
@@ -478,6 +492,110 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
             ask(attacker, "setFinishedViewTime", listOf(id));
         }
         EXPECT_EQ(offered, c.offered);
+    }
+}
+
+// A player of the first hours, with a party of 450 to 1,100 power and up to 150 medals, alone or in either of the
+// residents' alliances, searches ten times at one raid screen: the search offers a spread of homeworlds, none with a
+// party far beyond the player's; and at the next screen, after a raid, the one just raided comes after the others.
+TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
+    struct Case {
+        int medals;
+        int level;  // of the party's three common beasts
+        const char* alliance;
+    };
+    const Case cases[] = {
+        {0, 4, ""},          {60, 6, ""},          {150, 10, ""},
+        {20, 4, "lanterns"}, {100, 8, "lanterns"}, {150, 10, "lanterns"},
+        {20, 4, "starwake"}, {100, 8, "starwake"}, {150, 10, "starwake"},
+    };
+    std::map<std::int64_t, std::string> residents;
+    std::map<std::string, std::int64_t> allianceOf;
+    server->backend().with([&](Context& context) {
+        for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
+            residents[row["player_id"].asInt64()] = row["key"].asText();
+        for (const Value& row : context.db.rows("SELECT key, alliance_id FROM resident_alliances"))
+            allianceOf[row["key"].asText()] = row["alliance_id"].asInt64();
+    });
+    ASSERT_EQ(residents.size(), 10U);
+    int callers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            fmt::format("a caller with {} medals, beasts of level {}, in '{}'", c.medals, c.level, c.alliance));
+        const Login attacker = player(fmt::format("first-hours-{}", ++callers), {.level = 8, .medals = c.medals});
+        const std::string root = std::to_string(attacker.playerId);
+        ValueList party;
+        ValueList entries;
+        for (int slot = 0; slot < 3; ++slot) {
+            entries.push_back(update(fmt::format("{}/pets/p{}", root, slot),
+                                     ValueMap{{"index", slot}, {"tagId", kCommonSpecies}, {"level", c.level}}));
+            party.push_back(slot);
+        }
+        for (int slot = 3; slot < 6; ++slot) party.push_back(-1);
+        entries.push_back(update(root, ValueMap{{"party", party}}));
+        ASSERT_FALSE(batch(attacker, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
+        if (*c.alliance) {
+            ASSERT_FALSE(ask(attacker, "joinAlliance", listOf(allianceOf.at(c.alliance)))[0].has(kItemError));
+        }
+        double power = 0;
+        std::map<std::int64_t, double> powers;
+        server->backend().with([&](Context& context) {
+            power = partyPower(context, attacker.playerId);
+            for (const auto& [id, key] : residents) powers[id] = partyPower(context, id);
+        });
+        // Those that the player could fight: outside its alliance, within one battle's medals or at most twice its
+        // power. Ten searches show five of them at the least, or all when fewer.
+        std::size_t fair = 0;
+        for (const auto& [id, key] : residents) {
+            bool ally = false;
+            if (*c.alliance) {
+                server->backend().with([&](Context& context) {
+                    ally = context.db
+                               .value("SELECT 1 FROM alliance_members WHERE player_id = ? AND alliance_id = ?", id,
+                                      allianceOf.at(c.alliance))
+                               .asBool();
+                });
+            }
+            const int apart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
+            if (!ally && (apart <= 48 || powers[id] <= 2 * power)) ++fair;
+        }
+        ValueList shown;
+        std::set<std::int64_t> offered;
+        double mostRatio = 0;
+        for (int search = 0; search < 10; ++search) {
+            ValueList params{0};
+            if (!shown.empty()) params.push_back(shown);
+            const std::int64_t id = ask(attacker, "getRandomPvpOpponent", params)[1].asInt64();
+            ASSERT_TRUE(residents.contains(id)) << "search " << search << " found " << id;
+            offered.insert(id);
+            mostRatio = std::max(mostRatio, powers[id] / power);
+            const int medalsApart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
+            EXPECT_TRUE(powers[id] <= 2 * power || medalsApart <= 48)
+                << residents[id] << ", " << medalsApart << " medals apart, has " << powers[id] << " power";
+            shown.push_back(id);
+            ask(attacker, "setFinishedViewTime", listOf(id));
+        }
+        std::string names;
+        for (std::int64_t id : offered) names += fmt::format(" {} ({:.0f})", residents[id], powers[id]);
+        std::printf("medals %d, power %.0f, alliance '%s': %zu of %zu within reach offered, largest ratio %.2f:%s\n",
+                    c.medals, power, c.alliance, offered.size(), fair, mostRatio, names.c_str());
+        EXPECT_GE(offered.size(), std::min<std::size_t>(fair, 5)) << names;
+
+        // A new screen, a raid lost on the one it offers first, and the next screen offers another.
+        const std::int64_t raided = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        const std::int64_t battleId = initBattle(attacker, raided);
+        ASSERT_GT(battleId, 0);
+        ASSERT_TRUE(ask(attacker, "finalizeBattle",
+                        listOf(ValueMap{{"defenderId", raided},
+                                        {"battleId", battleId},
+                                        {"starRating", 0},
+                                        {"lunarStolen", 0},
+                                        {"shipStolen", 0},
+                                        {"habitatPercent", 0}}))[1]
+                        .asBool());
+        const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        EXPECT_NE(next, raided) << "the one just raided, with " << offered.size() << " in reach";
+        ask(attacker, "setFinishedViewTime", listOf(next));
     }
 }
 
