@@ -2,6 +2,7 @@
 // on the packed game data.
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -23,6 +24,8 @@ constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
 /// A species of the first rarity, whose beasts make 300 lunar an hour in a habitat.
 constexpr int kCommonSpecies = 21;
+/// The players that the server keeps itself, as its content gives them.
+constexpr std::size_t kResidents = 16;
 constexpr int kAppointmentTypeFarm = 3;
 
 /// What a player's stored homeworld holds here.
@@ -465,17 +468,17 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         std::set<std::string> offered;
     };
     const Case cases[] = {
-        // 0, 0, 20 and 40 away, then the two 60 away; the next is 120 away
-        {.medals = 20, .offered = {"wren", "pell", "edda", "tobin", "rafe", "mira"}},
-        // 40, 120 and 160 away, then the two 220 away; the next 260
-        {.medals = 300, .offered = {"kasimir", "noor", "isolde", "rafe", "mira"}},
+        // eight from 0 to 40 away, all within one battle's medals; the next are 60 away
+        {.medals = 20, .offered = {"wren", "pell", "juno", "signe", "edda", "ines", "tobin", "otis"}},
+        // 40, 120, 160, 180 and 190 away; the next 220
+        {.medals = 300, .offered = {"kasimir", "noor", "isolde", "corin", "bram"}},
     };
     std::map<std::int64_t, std::string> residents;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
     });
-    ASSERT_EQ(residents.size(), 10U);
+    ASSERT_EQ(residents.size(), kResidents);
     int callers = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("a caller with {} medals", c.medals));
@@ -498,16 +501,23 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
 // A player of the first hours, with a party of 450 to 1,100 power and up to 150 medals, alone or in either of the
 // residents' alliances, searches ten times at one raid screen: the search offers a spread of homeworlds, none with a
 // party far beyond the player's; and at the next screen, after a raid, the one just raided comes after the others.
+// The last row lifts every resident a thousand medals above a player whose party is far weaker than any of theirs:
+// the search then offers the nearest in medals, and those after them, rather than nobody.
 TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
     struct Case {
         int medals;
-        int level;  // of the party's three common beasts
+        int beasts;  // common ones, in the party
+        int level;   // of each
         const char* alliance;
+        int lifted = 0;  // medals added to every resident's for this row
     };
+    // The parties' power as the game shows it: 453 (three of level 4), 692 (four of level 6), 784 (four of level 8)
+    // and 1,100 (five of level 10).
     const Case cases[] = {
-        {0, 4, ""},          {60, 6, ""},          {150, 10, ""},
-        {20, 4, "lanterns"}, {100, 8, "lanterns"}, {150, 10, "lanterns"},
-        {20, 4, "starwake"}, {100, 8, "starwake"}, {150, 10, "starwake"},
+        {0, 3, 4, ""},          {60, 4, 6, ""},          {150, 5, 10, ""},
+        {20, 3, 4, "lanterns"}, {100, 4, 8, "lanterns"}, {150, 5, 10, "lanterns"},
+        {20, 3, 4, "starwake"}, {100, 4, 8, "starwake"}, {150, 5, 10, "starwake"},
+        {0, 1, 1, "", 1000},
     };
     std::map<std::int64_t, std::string> residents;
     std::map<std::string, std::int64_t> allianceOf;
@@ -517,21 +527,33 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         for (const Value& row : context.db.rows("SELECT key, alliance_id FROM resident_alliances"))
             allianceOf[row["key"].asText()] = row["alliance_id"].asInt64();
     });
-    ASSERT_EQ(residents.size(), 10U);
+    ASSERT_EQ(residents.size(), kResidents);
+    std::map<std::int64_t, int> medalsOf;
+    for (const auto& [id, key] : residents) medalsOf[id] = storedHomeworld(id)["medals"].asInt();
+    const auto lift = [&](int by) {
+        server->backend().with([&](Context& context) {
+            for (const auto& [id, medals] : medalsOf)
+                context.saves.setFields(id, {}, ValueMap{{"medals", medals + by}});
+        });
+    };
     int callers = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(
-            fmt::format("a caller with {} medals, beasts of level {}, in '{}'", c.medals, c.level, c.alliance));
+        SCOPED_TRACE(fmt::format("a caller with {} medals, {} beasts of level {}, in '{}', the residents {} higher",
+                                 c.medals, c.beasts, c.level, c.alliance, c.lifted));
+        lift(c.lifted);
         const Login attacker = player(fmt::format("first-hours-{}", ++callers), {.level = 8, .medals = c.medals});
         const std::string root = std::to_string(attacker.playerId);
         ValueList party;
         ValueList entries;
-        for (int slot = 0; slot < 3; ++slot) {
+        for (int slot = 0; slot < 6; ++slot) {
+            if (slot >= c.beasts) {
+                party.push_back(-1);
+                continue;
+            }
             entries.push_back(update(fmt::format("{}/pets/p{}", root, slot),
                                      ValueMap{{"index", slot}, {"tagId", kCommonSpecies}, {"level", c.level}}));
             party.push_back(slot);
         }
-        for (int slot = 3; slot < 6; ++slot) party.push_back(-1);
         entries.push_back(update(root, ValueMap{{"party", party}}));
         ASSERT_FALSE(batch(attacker, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
         if (*c.alliance) {
@@ -544,8 +566,11 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
             for (const auto& [id, key] : residents) powers[id] = partyPower(context, id);
         });
         // Those that the player could fight: outside its alliance, within one battle's medals or at most twice its
-        // power. Ten searches show five of them at the least, or all when fewer.
+        // power. Ten searches show five of them at the least, or all when fewer. With none such, the search reaches
+        // the nearest five in medals of those outside it.
         std::size_t fair = 0;
+        std::size_t outside = 0;
+        int nearest = std::numeric_limits<int>::max();
         for (const auto& [id, key] : residents) {
             bool ally = false;
             if (*c.alliance) {
@@ -558,6 +583,8 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
             }
             const int apart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
             if (!ally && (apart <= 48 || powers[id] <= 2 * power)) ++fair;
+            if (!ally) ++outside;
+            if (!ally) nearest = std::min(nearest, apart);
         }
         ValueList shown;
         std::set<std::int64_t> offered;
@@ -570,8 +597,12 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
             offered.insert(id);
             mostRatio = std::max(mostRatio, powers[id] / power);
             const int medalsApart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
-            EXPECT_TRUE(powers[id] <= 2 * power || medalsApart <= 48)
-                << residents[id] << ", " << medalsApart << " medals apart, has " << powers[id] << " power";
+            if (fair > 0) {
+                EXPECT_TRUE(powers[id] <= 2 * power || medalsApart <= 48)
+                    << residents[id] << ", " << medalsApart << " medals apart, has " << powers[id] << " power";
+            } else if (search == 0) {
+                EXPECT_EQ(medalsApart, nearest) << residents[id] << " is not the nearest in medals";
+            }
             shown.push_back(id);
             ask(attacker, "setFinishedViewTime", listOf(id));
         }
@@ -579,7 +610,7 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         for (std::int64_t id : offered) names += fmt::format(" {} ({:.0f})", residents[id], powers[id]);
         std::printf("medals %d, power %.0f, alliance '%s': %zu of %zu within reach offered, largest ratio %.2f:%s\n",
                     c.medals, power, c.alliance, offered.size(), fair, mostRatio, names.c_str());
-        EXPECT_GE(offered.size(), std::min<std::size_t>(fair, 5)) << names;
+        EXPECT_GE(offered.size(), std::min<std::size_t>(fair > 0 ? fair : outside, 5)) << names;
 
         // A new screen, a raid lost on the one it offers first, and the next screen offers another.
         const std::int64_t raided = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
@@ -597,6 +628,7 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         EXPECT_NE(next, raided) << "the one just raided, with " << offered.size() << " in reach";
         ask(attacker, "setFinishedViewTime", listOf(next));
     }
+    lift(0);
 }
 
 // Who is whose ally is the alliances' own record: the alliance that a save names, which its game writes, neither

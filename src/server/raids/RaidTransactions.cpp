@@ -246,40 +246,48 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
     const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
-    std::vector<std::int64_t> fair;
-    int farthestFair = 0;
-    std::int64_t again = kNobody;
-    std::size_t longestAgo = 0;
-    int inReach = 0;
-    std::optional<int> reach;
     const double power = partyPower(call, call.playerId);
     const std::int64_t raidedLast = lastRaidedBy(call);
-    bool raidedLastInReach = false;
-    for (const Candidate& candidate : candidates(call, attacker.medals)) {
-        if (reach && candidate.distance > *reach) break;
-        if (!fair.empty() && candidate.distance > farthestFair) break;
-        if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
-        if (candidate.distance > kMedalsAsFair && power > 0 &&
-            partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
-            continue;
+    const std::vector<Candidate> nearest = candidates(call, attacker.medals);
+    // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
+    const auto pick = [&](bool bounded) {
+        std::vector<std::int64_t> fair;
+        int farthestFair = 0;
+        std::int64_t again = kNobody;
+        std::size_t longestAgo = 0;
+        int inReach = 0;
+        std::optional<int> reach;
+        bool raidedLastInReach = false;
+        for (const Candidate& candidate : nearest) {
+            if (reach && candidate.distance > *reach) break;
+            if (!fair.empty() && candidate.distance > farthestFair) break;
+            if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+            if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
+                partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
+                continue;
+            }
+            if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
+            const auto shown = ago.find(candidate.id);
+            // The homeworld raided last, not shown at this screen yet, comes after every other within reach that is
+            // not.
+            if (candidate.id == raidedLast && shown == ago.end()) {
+                raidedLastInReach = true;
+                continue;
+            }
+            if (shown == ago.end()) {
+                if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
+                fair.push_back(candidate.id);
+            } else if (again == kNobody || shown->second > longestAgo) {
+                again = candidate.id;
+                longestAgo = shown->second;
+            }
         }
-        if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
-        const auto shown = ago.find(candidate.id);
-        // The homeworld raided last, not shown at this screen yet, comes after every other within reach that is not.
-        if (candidate.id == raidedLast && shown == ago.end()) {
-            raidedLastInReach = true;
-            continue;
-        }
-        if (shown == ago.end()) {
-            if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
-            fair.push_back(candidate.id);
-        } else if (again == kNobody || shown->second > longestAgo) {
-            again = candidate.id;
-            longestAgo = shown->second;
-        }
-    }
-    const std::int64_t best =
-        !fair.empty() ? drawOne(call, fair, ago.size()) : (raidedLastInReach ? raidedLast : again);
+        return !fair.empty() ? drawOne(call, fair, ago.size()) : (raidedLastInReach ? raidedLast : again);
+    };
+    // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
+    // nearest of them in medals rather than none.
+    std::int64_t best = pick(true);
+    if (best == kNobody) best = pick(false);
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);
