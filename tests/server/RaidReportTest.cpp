@@ -608,8 +608,11 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         }
         std::string names;
         for (std::int64_t id : offered) names += fmt::format(" {} ({:.0f})", residents[id], powers[id]);
-        std::printf("medals %d, power %.0f, alliance '%s': %zu of %zu within reach offered, largest ratio %.2f:%s\n",
-                    c.medals, power, c.alliance, offered.size(), fair, mostRatio, names.c_str());
+        // The server rates a party by its beasts' power summed and multiplied by their number; the game shows the sum.
+        std::printf(
+            "medals %d, power %.0f (shown %.0f), alliance '%s': %zu of %zu within reach offered, largest ratio "
+            "%.2f:%s\n",
+            c.medals, power, power / c.beasts, c.alliance, offered.size(), fair, mostRatio, names.c_str());
         EXPECT_GE(offered.size(), std::min<std::size_t>(fair > 0 ? fair : outside, 5)) << names;
 
         // A new screen, a raid lost on the one it offers first, and the next screen offers another.
