@@ -2227,7 +2227,39 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
 struct RaidFought {
     int medalsBefore = 0;
     double jackedBefore = 0;
+    int winsBefore = 0;
     int lunarTaken = 0;
+};
+
+/// Counts the notices that a raid's results were taken back, for each reason, as they come in front: the steps of a
+/// journey dismiss what they find open.
+class ResultsTakenBackNotices : public Object {
+public:
+    static Ref<ResultsTakenBackNotices> listen() {
+        auto notices = make<ResultsTakenBackNotices>();
+        DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, notices.get(),
+                                                     &ResultsTakenBackNotices::onSetActive);
+        return notices;
+    }
+    ~ResultsTakenBackNotices() override {
+        DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                                        &ResultsTakenBackNotices::onSetActive);
+    }
+    int count(const std::string& why) const {
+        return static_cast<int>(std::ranges::count(m_Texts, LocalizationManager::msg(why)));
+    }
+
+private:
+    void onSetActive() {
+        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+        if (!notice || notice->infoTitle() != LocalizationManager::msg("raid_results_taken_back_title")) return;
+        if (std::ranges::find(m_Seen, notice) != m_Seen.end()) return;
+        m_Seen.push_back(notice);
+        m_Texts.push_back(notice->infoText());
+    }
+
+    std::vector<Ref<InfoDialog>> m_Seen;
+    std::vector<std::string> m_Texts;
 };
 
 double lunarJackedInAll() {
@@ -2253,6 +2285,7 @@ RaidFought aRaidWhoseRegistrationIsDroppedUnrun(EarnedOnce& test, std::int64_t d
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         fought.medalsBefore = Player::player->getMedals();
         fought.jackedBefore = lunarJackedInAll();
+        fought.winsBefore = Player::player->getTotalPvpBattlesWon();
         EarnedOnce::frame();
     }
     EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
@@ -2298,6 +2331,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationADroppedBatchTookIsRegisteredAgain) {
 // The defender keeps its lunar.
 TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTakenBack) {
     Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
@@ -2315,7 +2349,45 @@ TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTak
     EXPECT_EQ(Player::player->getMedals(), fought.medalsBefore) << "the raid's medals taken back";
     EXPECT_EQ(storedMedalsOf(player), fought.medalsBefore) << "the raid's medals taken back";
     EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), fought.winsBefore) << "and the win";
     EXPECT_EQ(lunar(), storedLunar()) << "as the server stores it";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+}
+
+// The raid's registration reaches the server only once the defender's homeworld is no longer held for the player (its
+// batch held back on a slow line), while the battle runs: the server registers no battle, and the results that the
+// victory panel shows as the battle ends are taken back at once. The player is told why, and the raid is no win.
+TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenBackAndSaid) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    const Ref<Game> game = Game::getInstance();
+    spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    onServer([&](server::Context& context) {
+        context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+    });
+    runFor(2000);
+    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+    const int medalsBefore = Player::player->getMedals();
+    const double jackedBefore = lunarJackedInAll();
+    const int winsBefore = Player::player->getTotalPvpBattlesWon();
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(lunarJackedInAll(), jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), winsBefore) << "and the win";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
 }
 
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
@@ -2603,6 +2675,7 @@ TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
 // risk taken, the defender's lunar left), never lost and won together.
 TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCountsOnce) {
     Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
     constexpr int kDefendersLunar = 2000;
     constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
@@ -2669,9 +2742,11 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     if (*stars > 0) {
         EXPECT_EQ(medals, kMedals + won) << "counted won: the medals won, and no loss";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the win took, taken";
+        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 0) << "nothing taken back";
     } else {
         EXPECT_EQ(medals, kMedals + risk) << "counted lost: the risk, and no win";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 1) << "the win taken back, and said";
     }
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }

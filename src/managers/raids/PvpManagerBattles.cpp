@@ -6,10 +6,12 @@
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
@@ -102,6 +104,24 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 void sendUntilAnswered(RaidReport pending);
 
+/// Why the last raid's results were taken back, until the player has been told; with the save that they were of.
+struct ResultsTakenBack {
+    std::int64_t playerId = 0;
+    const char* why = nullptr;
+};
+
+std::optional<ResultsTakenBack> s_ResultsTakenBack;
+
+/// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
+/// says why they are gone, when there was anything of the save played now to take back.
+void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
+    SaveDataManager::takeBack(results);
+    if (results.playerId != Globals::playerID || results.shares.empty()) return;
+    s_ResultsTakenBack = ResultsTakenBack{.playerId = results.playerId, .why = why};
+    // A notice opened while a level loads would go with the loading screen: the game tells of it once it plays.
+    if (Game::getInstance() && Game::gameMode() > GAME_MODE_LOADING10) PvpManager::tellOfRaidResultsTakenBack();
+}
+
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
 /// counts once, as that loss, and what its results brought is taken back. While the save is being loaded, the report
 /// goes up again once it is there, and the server answers as it did.
@@ -111,7 +131,7 @@ void takeBackResultsCountedLost(RaidReport answered) {
         return sendUntilAnswered(std::move(answered));
     }
     Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
-    SaveDataManager::takeBack(answered.results);
+    takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
@@ -175,7 +195,7 @@ void sendReportAwaitingId(int battleId) {
 void takeBackResultsAwaitingId() {
     const ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
     Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
-    SaveDataManager::takeBack(waiting.results);
+    takeBackRaidResults(waiting.results, "raid_results_unregistered_info");
 }
 
 /// A registration of a raid answered without an id; `number` names it.
@@ -390,6 +410,15 @@ void PvpManager::grantRaidResults(int battleId, const std::function<void()>& gra
     // Refused while the battle ran.
     const RaidRegistration& registration = s_ReportAwaitingId->registration;
     if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
+}
+
+void PvpManager::tellOfRaidResultsTakenBack() {
+    if (!s_ResultsTakenBack) return;
+    const ResultsTakenBack told = *std::exchange(s_ResultsTakenBack, std::nullopt);
+    // Another save's player has nothing to hear of it.
+    if (told.playerId != Globals::playerID) return;
+    HudCreationManager::infoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
+                                   LocalizationManager::msg(told.why));
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
