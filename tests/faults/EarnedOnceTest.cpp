@@ -2390,6 +2390,91 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
 }
 
+/// The player raids the defender in a start of the game that is killed once the battle has ended, its results
+/// granted, and before the answer to the raid's registration has come: `registration` spoils the batch that carries it.
+/// Gives the medals that the results brought.
+int aRaidKilledBeforeItsRegistrationIsAnswered(EarnedOnce& test, std::int64_t defender,
+                                               FaultyTransport::Fault registration) {
+    return test.killedStart([defender, registration] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        EarnedOnce::spoil({registration}, "io2Save", "initBattle").delayMillis = 600'000;
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return 0;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        int before = 0;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            before = Player::player->getMedals();
+            EarnedOnce::frame();
+        }
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+        EarnedOnce::runFor(2000);
+        return Player::player->getMedals() - before;
+    });
+}
+
+/// What a raid killed before its registration's answer left, on the server and in the game after the next start.
+struct RaidKilledUnregistered {
+    int medalsBefore = 0;
+    int won = 0;
+    std::int64_t battles = 0;
+    bool settled = false;
+};
+
+RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, FaultyTransport::Fault registration) {
+    constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    RaidKilledUnregistered left{.medalsBefore = kMedals};
+    left.won = aRaidKilledBeforeItsRegistrationIsAnswered(test, defender, registration);
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    test.onServer([&](server::Context& context) {
+        left.battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        left.settled = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ? AND finalized", player)
+                           .asInt64() > 0;
+    });
+    EXPECT_GT(left.won, 0) << "the results were granted before the kill";
+    // Every batch after the registration's waits for its answer, the results' upload among them: the kill takes them
+    // with it, so that no save keeps what a raid brought that the server may not hold.
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals) << "the results did not outlive the kill";
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the results did not outlive the kill";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 0) << "nor did the win";
+    return left;
+}
+
+// The player wins a raid while its registration is held back on its way, and the game is killed before the answer
+// comes: the server never saw the raid, and nothing of it remains, on the server or in the game.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationLeftLeavesNothing) {
+    Save::afterTutorial().prepare(*this);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kDelay);
+    EXPECT_EQ(left.battles, 0) << "no battle registered";
+}
+
+// As the row before, with the registration run by the server and its answer never coming: the server holds the
+// battle, unreported, and the game keeps none of its results, to be settled by the defender's log as any battle whose
+// attacker never reported it.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationsAnswerCameKeepsNoResults) {
+    Save::afterTutorial().prepare(*this);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kNoReply);
+    EXPECT_EQ(left.battles, 1) << "the battle registered";
+    EXPECT_FALSE(left.settled) << "and not settled with the results that the kill took";
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.
