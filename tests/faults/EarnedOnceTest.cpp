@@ -14,6 +14,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
@@ -2384,7 +2385,16 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
     EXPECT_EQ(lunarJackedInAll(), jackedBefore) << "and the lunar that it took";
     EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), winsBefore) << "and the win";
+    // The victory panel shows what the battle brought; the notice waits for the homeworld, behind it.
+    ASSERT_TRUE(refCast<EndBattleDialog>(DialogManager::getActive())) << "the victory panel in front";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "not in front of the victory panel";
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
     EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+    const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice) << "the notice in front on the homeworld";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("raid_results_unregistered_info"));
+    savePicture("raid-results-taken-back-on-the-homeworld");
     runFor(10000);
     EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";

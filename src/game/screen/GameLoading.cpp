@@ -25,7 +25,6 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/notifications/LocalNotificationManager.h"
-#include "managers/raids/PvpManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/social/GameCenterManager.h"
 #include "managers/social/GiftManager.h"
@@ -270,7 +269,6 @@ void Game::startPlaying() {
     player->getPurchases();
     forceSetGameMode(GAME_MODE_PLAY);
     DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
-    PvpManager::tellOfRaidResultsTakenBack();
 }
 
 }  // namespace driftkin

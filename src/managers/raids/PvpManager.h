@@ -142,9 +142,6 @@ public:
     /// registration without an id, the battle is not its to settle, and the results are taken back in the same way;
     /// so they are at once if it has answered so already.
     static void grantRaidResults(int battleId, const std::function<void()>& grant);
-    /// Tells the player, once, that the last raid's results were taken back, and why. A take-back while a level loads
-    /// is told of when the game plays again.
-    static void tellOfRaidResultsTakenBack();
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
     /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
     /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are

@@ -104,22 +104,14 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 void sendUntilAnswered(RaidReport pending);
 
-/// Why the last raid's results were taken back, until the player has been told; with the save that they were of.
-struct ResultsTakenBack {
-    std::int64_t playerId = 0;
-    const char* why = nullptr;
-};
-
-std::optional<ResultsTakenBack> s_ResultsTakenBack;
-
 /// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
-/// says why they are gone, when there was anything of the save played now to take back.
+/// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
+/// victory panel, or once a load has brought the player there.
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    s_ResultsTakenBack = ResultsTakenBack{.playerId = results.playerId, .why = why};
-    // A notice opened while a level loads would go with the loading screen: the game tells of it once it plays.
-    if (Game::getInstance() && Game::gameMode() > GAME_MODE_LOADING10) PvpManager::tellOfRaidResultsTakenBack();
+    HudCreationManager::homeworldInfoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
+                                            LocalizationManager::msg(why));
 }
 
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
@@ -410,15 +402,6 @@ void PvpManager::grantRaidResults(int battleId, const std::function<void()>& gra
     // Refused while the battle ran.
     const RaidRegistration& registration = s_ReportAwaitingId->registration;
     if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
-}
-
-void PvpManager::tellOfRaidResultsTakenBack() {
-    if (!s_ResultsTakenBack) return;
-    const ResultsTakenBack told = *std::exchange(s_ResultsTakenBack, std::nullopt);
-    // Another save's player has nothing to hear of it.
-    if (told.playerId != Globals::playerID) return;
-    HudCreationManager::infoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
-                                   LocalizationManager::msg(told.why));
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
