@@ -26,7 +26,8 @@
 // a dash there. With `--party` that one party, given as its beasts SPECIES:LEVEL joined by commas and placed front
 // first, takes the pool's place: each resident fights it as often as `--fights` says, whatever the figures. With
 // `--by-count` each share is followed by the player's share when it fields more beasts than the resident, as many,
-// and fewer.
+// and fewer. The server's own players do not fight their raids on a player: the server draws them by the two parties'
+// party power. `--drawn` gives that instead: the player's mean chance of holding against each resident's raid.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -76,7 +77,7 @@ void printByCount(const RaidShare& share) {
 
 /// The player's share won against each resident, a row each.
 void printResidents(Figure figure, std::vector<std::string> ratios, int fights, int seed, const RaidRules& rules,
-                    Side side, const std::string& given, bool byCount) {
+                    Side side, const std::string& given, bool byCount, bool drawn) {
     std::vector<Party> pool;
     if (given.empty()) {
         pool = firstHoursPool(kFirstHoursParties, static_cast<std::uint32_t>(seed), figure);
@@ -93,7 +94,9 @@ void printResidents(Figure figure, std::vector<std::string> ratios, int fights, 
     }
     std::mt19937 draw(static_cast<std::uint32_t>(seed));
     fmt::print("| {}, the player's figure / the resident's: | power shown | party power |",
-               side == Side::kDefence ? "the resident raids" : "the player raids");
+               drawn                    ? "the resident raids, drawn as the server draws it"
+               : side == Side::kDefence ? "the resident raids"
+                                        : "the player raids");
     for (const std::string& ratio : ratios) fmt::print(" {} |", ratio);
     std::string rule = "\n|---|---|---|";
     for (std::size_t each = 0; each < ratios.size(); ++each) rule += "---|";
@@ -101,13 +104,13 @@ void printResidents(Figure figure, std::vector<std::string> ratios, int fights, 
     for (const Resident& resident : residents()) {
         fmt::print("| {} | {:.0f} | {:.0f} |", resident.name, resident.party.shown, resident.party.power);
         for (const std::string& ratio : ratios) {
-            RaidShare share;
-            if (given.empty()) {
-                share = raidsAgainst(resident.party, pool, figure, std::stod(ratio), fights, draw, rules, side);
-            } else {
-                const double match = pool.front().*figure / resident.party.*figure;
-                share = raidsAgainst(resident.party, pool, figure, match, fights, draw, rules, side);
+            const double match = given.empty() ? std::stod(ratio) : pool.front().*figure / resident.party.*figure;
+            if (drawn) {
+                const std::optional<double> held = heldByTheDraw(resident.party, pool, figure, match, fights, draw);
+                fmt::print("{}", held ? fmt::format(" {:.0f} |", 100 * *held) : " - |");
+                continue;
             }
+            const RaidShare share = raidsAgainst(resident.party, pool, figure, match, fights, draw, rules, side);
             if (share.fought < fights) {
                 fmt::print(" - |");
             } else {
@@ -163,6 +166,10 @@ int run(int argc, char** argv) {
     app.add_option("--party", givenParty,
                    "with --residents, one party instead of the pool's, as SPECIES:LEVEL[:STAGE[:OPTIONS]] joined by "
                    "commas");
+    bool drawn = false;
+    app.add_flag("--drawn", drawn,
+                 "with --residents, the resident's raid on the player drawn by the two parties' party power, as the "
+                 "server settles it, instead of fought: the player's mean chance of holding");
     CLI11_PARSE(app, argc, argv);
     const Figure figure = figureName == "shown" ? &Party::shown : &Party::power;
     rules.matched = !unmatched;
@@ -172,7 +179,7 @@ int run(int argc, char** argv) {
     Random::seed(static_cast<std::uint64_t>(seed));
     if (againstResidents) {
         if (app.count("--ratios") == 0) ratioTexts = kResidentRatios;
-        printResidents(figure, Utils::split(ratioTexts, ','), fights, seed, rules, side, givenParty, byCount);
+        printResidents(figure, Utils::split(ratioTexts, ','), fights, seed, rules, side, givenParty, byCount, drawn);
         return 0;
     }
     const std::vector<Party> pool = partyPool(kPartiesInThePool, static_cast<std::uint32_t>(seed), figure);

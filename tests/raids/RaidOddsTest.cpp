@@ -65,10 +65,11 @@ TEST_F(RaidOdds, TheStrongerPartyWinsMostRaidsAndEqualPowerIsCloseToEvenOdds) {
     }
 }
 
-// Each of the server's own players whom a party of the first hours can reach, raided by such parties and raiding
-// them: 1.5 times the resident's power shown wins most raids whichever side the player is on, and at equal power the
-// resident neither walls the player off nor falls to anybody. A resident whose party is far stronger or weaker than
-// its figure fails this. Measured with this pool: at 1.5 times 94 to 100 % for each, at equal power 37 to 85 %.
+// Each of the server's own players whom a party of the first hours can reach, raided by such parties, and its party
+// raiding them as a player's raid is fought (the server draws the residents' own raids by power, unfought): 1.5 times
+// the resident's power shown wins most raids whichever side the player is on, and at equal power the resident neither
+// walls the player off nor falls to anybody. A resident whose party is far stronger or weaker than its figure fails
+// this. Measured with this pool: at 1.5 times 94 to 100 % for each, at equal power 37 to 85 %.
 TEST_F(RaidOdds, EachResidentWithinReachOfTheFirstHoursHoldsToItsPowerShown) {
     constexpr int kFirstHoursParties = 5000;
     constexpr int kResidentRaids = 150;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/core/GameData.h"
+#include "server/residents/PartyPower.h"
 #include "support/game/ContentFolder.h"
 
 #include "engine/tags/MonsterTag.h"
@@ -251,6 +252,17 @@ RaidShare raidsAgainst(const Party& fixed, const std::vector<Party>& pool, Figur
         tally(share, poolRaids ? *other : fixed, poolRaids ? fixed : *other, poolRaids, rules);
     }
     return share;
+}
+
+std::optional<double> heldByTheDraw(const Party& raider, const std::vector<Party>& pool, Figure figure, double ratio,
+                                    int raids, std::mt19937& draw) {
+    double held = 0;
+    for (int each = 0; each < raids; ++each) {
+        const Party* defender = partyOfPower(pool, figure, raider.*figure * ratio, draw);
+        if (!defender) return std::nullopt;
+        held += 1 - server::raidWinChanceByPower(raider.power, defender->power);
+    }
+    return raids > 0 ? std::optional(held / raids) : std::nullopt;
 }
 
 }  // namespace driftkin::test::odds

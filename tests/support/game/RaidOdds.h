@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <random>
 
 #include "support/game/CampaignOdds.h"
@@ -127,5 +128,11 @@ RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double rat
 /// `Side::kDefence` it defends against it. Fewer than `raids` when the pool has no such party.
 RaidShare raidsAgainst(const Party& fixed, const std::vector<Party>& pool, Figure figure, double ratio, int raids,
                        std::mt19937& draw, const RaidRules& rules = {}, Side side = Side::kRaider);
+
+/// A resident's raid is not fought: the server draws it by the two parties' party power. The defender's mean chance
+/// of holding against the raider, over that many parties of the pool (sorted by the figure) whose figure is `ratio`
+/// times the raider's, within a twentieth; none when the pool has no such party.
+std::optional<double> heldByTheDraw(const Party& raider, const std::vector<Party>& pool, Figure figure, double ratio,
+                                    int raids, std::mt19937& draw);
 
 }  // namespace driftkin::test::odds
