@@ -6,6 +6,7 @@
 //   raid_odds --fights 1000 --side defence
 //   raid_odds --fights 1000 --unmatched     # the automatic style at its own difficulty, as raids were fought before
 //   raid_odds --fights 3000 --ratios 1 --by-count
+//   raid_odds --fights 500 --residents --figure shown [--side defence]
 //
 // The parties are built as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly
 // common, some uncommon, now and then a rare) of any element, each at a level near the party's own, evolved as far as
@@ -17,6 +18,15 @@
 // the defender's figure is r times the raider's and the defence's share is counted: how a player's party holds against
 // raiders on automatic. A fight that lasts longer than the raid's time limit is lost by the raider. For the raids that
 // the raider won, it also prints the mean share of its beasts that died and of the lunar that it took.
+//
+// With `--residents` each of the server's own players fields its party, as its homeworld does, against parties of a
+// player's first hours (four to six bred commons and uncommons at levels up to 10), and the ratio is the player's
+// figure over the resident's: the player raids the resident, or with `--side defence` the resident raids the player.
+// The player's share won is printed, a row for each resident; a resident whom no such party comes near at a ratio has
+// a dash there. With `--party` that one party, given as its beasts SPECIES:LEVEL joined by commas and placed front
+// first, takes the pool's place: each resident fights it as often as `--fights` says, whatever the figures. With
+// `--by-count` each share is followed by the player's share when it fields more beasts than the resident, as many,
+// and fewer.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -40,6 +50,8 @@ using namespace odds;
 
 constexpr int kMostTurnsForTheStore = 100;
 constexpr int kPartiesInThePool = 6000;
+constexpr int kFirstHoursParties = 20000;
+constexpr char kResidentRatios[] = "0.8,1,1.1,1.25,1.5";
 
 void loadTheGame() {
     loadPackedContent();
@@ -59,6 +71,59 @@ void printByCount(const RaidShare& share) {
         const int fought = share.foughtByCount[each];
         fmt::print("|   raider with {} | {} | {:.0f} % | | |\n", kNames[each], fought,
                    fought ? 100.0 * share.wonByCount[each] / fought : 0);
+    }
+}
+
+/// The player's share won against each resident, a row each.
+void printResidents(Figure figure, std::vector<std::string> ratios, int fights, int seed, const RaidRules& rules,
+                    Side side, const std::string& given, bool byCount) {
+    std::vector<Party> pool;
+    if (given.empty()) {
+        pool = firstHoursPool(kFirstHoursParties, static_cast<std::uint32_t>(seed), figure);
+    } else {
+        Party party;
+        for (const std::string& text : Utils::split(given, ',')) {
+            party.beasts.push_back(parseBeast(text));
+            party.slots.push_back(kFrontFirst.at(party.slots.size()));
+        }
+        rate(party);
+        fmt::print("The party given: power shown {:.0f}, party power {:.0f}\n\n", party.shown, party.power);
+        pool.push_back(party);
+        ratios = {"any"};
+    }
+    std::mt19937 draw(static_cast<std::uint32_t>(seed));
+    fmt::print("| {}, the player's figure / the resident's: | power shown | party power |",
+               side == Side::kDefence ? "the resident raids" : "the player raids");
+    for (const std::string& ratio : ratios) fmt::print(" {} |", ratio);
+    std::string rule = "\n|---|---|---|";
+    for (std::size_t each = 0; each < ratios.size(); ++each) rule += "---|";
+    fmt::print("{}\n", rule);
+    for (const Resident& resident : residents()) {
+        fmt::print("| {} | {:.0f} | {:.0f} |", resident.name, resident.party.shown, resident.party.power);
+        for (const std::string& ratio : ratios) {
+            RaidShare share;
+            if (given.empty()) {
+                share = raidsAgainst(resident.party, pool, figure, std::stod(ratio), fights, draw, rules, side);
+            } else {
+                const double match = pool.front().*figure / resident.party.*figure;
+                share = raidsAgainst(resident.party, pool, figure, match, fights, draw, rules, side);
+            }
+            if (share.fought < fights) {
+                fmt::print(" - |");
+            } else {
+                fmt::print(" {:.0f}", 100.0 * share.won / share.fought);
+                // The player's share by whether it fields more beasts than the resident, as many, or fewer.
+                for (std::size_t each = 0; byCount && each < share.foughtByCount.size(); ++each) {
+                    const bool playerFirst = side == Side::kRaider;
+                    const std::size_t player = playerFirst ? each : share.foughtByCount.size() - 1 - each;
+                    const int fought = share.foughtByCount[player];
+                    fmt::print("{}{}", each == 0 ? " (" : " / ",
+                               fought ? fmt::format("{:.0f}", 100.0 * share.wonByCount[player] / fought) : "-");
+                }
+                fmt::print("{} |", byCount ? ")" : "");
+            }
+        }
+        fmt::print("\n");
     }
 }
 
@@ -90,6 +155,14 @@ int run(int argc, char** argv) {
                    "the power compared: party (the sum times the number of beasts) or shown (the sum that the "
                    "pre-battle dialogs show)")
         ->check(CLI::IsMember({"party", "shown"}));
+    bool againstResidents = false;
+    app.add_flag("--residents", againstResidents,
+                 "the server's own players' parties against parties of a player's first hours, the player's share "
+                 "won by resident (ratios 0.8 to 1.5 unless given)");
+    std::string givenParty;
+    app.add_option("--party", givenParty,
+                   "with --residents, one party instead of the pool's, as SPECIES:LEVEL[:STAGE[:OPTIONS]] joined by "
+                   "commas");
     CLI11_PARSE(app, argc, argv);
     const Figure figure = figureName == "shown" ? &Party::shown : &Party::power;
     rules.matched = !unmatched;
@@ -97,6 +170,11 @@ int run(int argc, char** argv) {
 
     loadTheGame();
     Random::seed(static_cast<std::uint64_t>(seed));
+    if (againstResidents) {
+        if (app.count("--ratios") == 0) ratioTexts = kResidentRatios;
+        printResidents(figure, Utils::split(ratioTexts, ','), fights, seed, rules, side, givenParty, byCount);
+        return 0;
+    }
     const std::vector<Party> pool = partyPool(kPartiesInThePool, static_cast<std::uint32_t>(seed), figure);
 
     std::mt19937 draw(static_cast<std::uint32_t>(seed));

@@ -878,11 +878,14 @@ protected:
         int attackerMedals = 0;
         int defenderMedals = 0;
         int storedMedals = 0;
-        // The player's own raid, if the schedule has one: its battles as the server registered them.
+        // The player's own raid, if the schedule has one: its battles as the server registered them, and whether the
+        // server took a loss of a raid of the player's that a device found never finished.
         ValueList playersRaids;
+        bool raidLossTaken = false;
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
                 "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
+            raidLossTaken = !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ?", m_Player).isNull();
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
                 "WHERE id = ?",
@@ -933,6 +936,15 @@ protected:
             takenBack.insert(raider);
             raider->own.at(raider->raidChange) = OwnChange{};
         }
+        // A raid whose results a device granted while the other device counted it lost first (its session made stale
+        // before the results went up, and left for longer than a raid lasts): the server refuses the results' report
+        // and settles the battle as lost, and the device takes back what the results brought by their amounts, keeping
+        // the player's own changes since. The raid counts as that loss alone: the medals at risk, none of the results.
+        std::set<const Ledger*> countedLost;
+        for (const Ledger* raider : {&ledger, otherLedger}) {
+            if (!raider || !raider->raidEnded || !raidLossTaken || takenBack.contains(raider)) continue;
+            if (!settledAsFoughtBy(*raider)) countedLost.insert(raider);
+        }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -965,6 +977,12 @@ protected:
             // its one battle settled with the result that the game reported, and the save lists it once.
             // With a raid on each device, the battle that this one fought is one of the player's battles.
             if (!raider || !raider->raidEnded || cut || takenBack.contains(raider)) continue;
+            if (countedLost.contains(raider)) {
+                EXPECT_TRUE(std::ranges::any_of(playersRaids, [](const Value& battle) {
+                    return battle["finalized"].asBool() && battle["star_rating"].asInt() == 0;
+                })) << "the player's raid, counted lost on the other device, settled as lost";
+                continue;
+            }
             if (mostRaids == 1) {
                 ASSERT_EQ(playersRaids.size(), 1U) << "the player's raid registered";
                 EXPECT_EQ(found.offensiveBattles, 1) << "the player's raid listed among their battles";
@@ -1012,14 +1030,23 @@ protected:
             // start, by the medals that the save held at risk, unless the save never learnt of the battle either.
             // A raid whose results may have been taken back before the window was cut may lack them in any later
             // step.
-            const auto prefixes = [&mayLackTheResults](const Ledger& of, bool cut) {
+            // A raid counted lost on the other device after its results were granted lacks them from then on, and
+            // costs its risk; on a device whose window was cut, the take-back may not have come before the cut.
+            const auto prefixes = [&mayLackTheResults, &countedLost](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
                 std::vector<std::pair<int, int>> kept;
                 for (std::size_t count = cut ? 0 : sums.size() - 1; count < sums.size(); ++count) {
-                    kept.push_back(sums[count]);
                     const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
+                    const bool lostInstead = !withoutTheResults && countedLost.contains(&of);
+                    if (lostInstead) {
+                        const OwnChange& results = of.own.at(of.raidChange);
+                        kept.emplace_back(sums[count].first - results.lunar,
+                                          sums[count].second - results.medals + of.raidRisk);
+                        if (!cut) continue;
+                    }
+                    kept.push_back(sums[count]);
                     if (of.raidBegan && withoutTheResults)
                         kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
                     if (!withoutTheResults && mayLackTheResults.contains(&of)) {

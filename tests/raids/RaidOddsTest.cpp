@@ -65,5 +65,40 @@ TEST_F(RaidOdds, TheStrongerPartyWinsMostRaidsAndEqualPowerIsCloseToEvenOdds) {
     }
 }
 
+// Each of the server's own players whom a party of the first hours can reach, raided by such parties and raiding
+// them: 1.5 times the resident's power shown wins most raids whichever side the player is on, and at equal power the
+// resident neither walls the player off nor falls to anybody. A resident whose party is far stronger or weaker than
+// its figure fails this. Measured with this pool: at 1.5 times 95 to 100 % for each, at equal power 33 to 81 %.
+TEST_F(RaidOdds, EachResidentWithinReachOfTheFirstHoursHoldsToItsPowerShown) {
+    constexpr int kFirstHoursParties = 5000;
+    constexpr int kResidentRaids = 150;
+    const std::vector<odds::Party> pool = odds::firstHoursPool(kFirstHoursParties, kSeed, &odds::Party::shown);
+    std::mt19937 draw(kSeed);
+    int measured = 0;
+    for (const odds::Resident& resident : odds::residents()) {
+        for (const odds::Side side : {odds::Side::kRaider, odds::Side::kDefence}) {
+            const struct {
+                double ratio;
+                double atLeast;
+                double atMost;
+            } cases[] = {{1, 0.25, 0.92}, {1.5, 0.85, 1}};
+            for (const auto& each : cases) {
+                SCOPED_TRACE(testing::Message() << resident.name << " at x" << each.ratio << ", the player "
+                                                << (side == odds::Side::kRaider ? "raiding" : "defending"));
+                const odds::RaidShare share = odds::raidsAgainst(resident.party, pool, &odds::Party::shown, each.ratio,
+                                                                 kResidentRaids, draw, {}, side);
+                // Beyond the first hours' reach.
+                if (share.fought < kResidentRaids) continue;
+                ++measured;
+                const double won = static_cast<double>(share.won) / share.fought;
+                EXPECT_GE(won, each.atLeast);
+                EXPECT_LE(won, each.atMost);
+            }
+        }
+    }
+    // The weakest residents are there for the first hours.
+    EXPECT_GE(measured, 20);
+}
+
 }  // namespace
 }  // namespace driftkin::test

@@ -85,12 +85,13 @@ TEST_F(RaidOnline, ASearchFindsTheNearestInMedalsWhoMayBeRaidedAndHoldsThem) {
     EXPECT_EQ(callAs(near, "getLastViewTime")[1].asInt64(), 0);
 }
 
-// Three players within one battle's medals of the caller are within reach; one 400 medals off is not, nor are the
+// Five players within one battle's medals of the caller are within reach; one 400 medals off is not, nor are the
 // server's own, all far below.
 TEST_F(RaidOnline, OnceEveryoneWithinReachHasBeenShownTheOneShownLongestAgoComesRoundAndNobodyFurther) {
     const std::int64_t me = addRaider("Me", kHighMedals);
     const std::set<std::int64_t> near = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals - 20),
-                                         addRaider("Near3", kHighMedals + 30)};
+                                         addRaider("Near3", kHighMedals + 30), addRaider("Near4", kHighMedals - 40),
+                                         addRaider("Near5", kHighMedals + 45)};
     const std::int64_t shielded = addRaider("Shielded", kHighMedals + 5, {{"shieldEndTime", 2'000'000'000}});
     const std::int64_t far = addRaider("Far", kHighMedals + 400);
     // The raid screen asks again and again, leaving out each opponent that it was shown.
@@ -137,16 +138,17 @@ TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrder) {
     EXPECT_GE(orders.size(), 3U);
 }
 
-// With fewer than three within one battle's medals, the nearest three are within reach, and a fourth is not.
-TEST_F(RaidOnline, APlayerWithFewNearInMedalsMeetsTheNearestThree) {
+// With fewer than five within one battle's medals, the nearest five are within reach, and a sixth is not.
+TEST_F(RaidOnline, APlayerWithFewNearInMedalsMeetsTheNearestFive) {
     const std::int64_t me = addRaider("Me", kHighMedals);
-    const std::set<std::int64_t> nearest = {addRaider("Near", kHighMedals + 10),
-                                            addRaider("Further", kHighMedals + 200),
-                                            addRaider("Furthest", kHighMedals - 300)};
+    const std::set<std::int64_t> nearest = {
+        addRaider("Near", kHighMedals + 10), addRaider("Further", kHighMedals + 200),
+        addRaider("Further2", kHighMedals - 250), addRaider("Further3", kHighMedals + 280),
+        addRaider("Furthest", kHighMedals - 300)};
     const std::int64_t beyond = addRaider("Beyond", kHighMedals + 700);
     ValueList shown;
     std::set<std::int64_t> offered;
-    for (int each = 0; each < 8; ++each) {
+    for (int each = 0; each < 12; ++each) {
         const std::int64_t found = search(me, shown);
         callAs(me, "setFinishedViewTime", listOf(found));
         shown.push_back(found);

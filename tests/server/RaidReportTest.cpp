@@ -1,6 +1,8 @@
 // Raids as a hostile client could report them: spoken over the wire without the game's help, against the real server
 // on the packed game data.
 
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
+#include "server/residents/PartyPower.h"
 #include "wire/RaidTime.h"
 
 namespace driftkin::server {
@@ -21,6 +24,8 @@ constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
 /// A species of the first rarity, whose beasts make 300 lunar an hour in a habitat.
 constexpr int kCommonSpecies = 21;
+/// The players that the server keeps itself, as its content gives them.
+constexpr std::size_t kResidents = 16;
 constexpr int kAppointmentTypeFarm = 3;
 
 /// What a player's stored homeworld holds here.
@@ -288,7 +293,17 @@ TEST_F(RaidReports, OneViewMakesOneRaid) {
 TEST_F(RaidReports, ALateReportLeavesTheHoldOfAViewMadeSinceItsRaidBegan) {
     const Raid first = raidOn({}, {.lunar = 9000});
     Clock::advance(301'000);
-    EXPECT_EQ(ask(first.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), first.defenderId);
+    // The homeworld raided last comes after the others within reach, so the screen goes through them to it.
+    ValueList shown;
+    for (int search = 0; search < 8; ++search) {
+        ValueList params{0};
+        if (!shown.empty()) params.push_back(shown);
+        const std::int64_t found = ask(first.attacker, "getRandomPvpOpponent", params)[1].asInt64();
+        if (found == first.defenderId) break;
+        ask(first.attacker, "setFinishedViewTime", listOf(found));
+        shown.push_back(found);
+    }
+    ASSERT_LT(shown.size(), 8U) << "the search came to the homeworld raided last";
     EXPECT_TRUE(finalize(first, report(first, 800))[1].asBool()) << "the late report settles the first raid";
     EXPECT_GT(initBattle(first.attacker, first.defenderId), 0) << "the view made since leads to its raid";
     EXPECT_EQ(initBattle(first.attacker, first.defenderId), 0) << "and to one raid only";
@@ -445,7 +460,7 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
 }
 
 // The search offers only homeworlds within reach of the caller's medals, each in turn: all within one battle's most
-// medals, or the nearest three when fewer are that near. The server's own players span 20 to 650 medals, and the one
+// medals, or the nearest five when fewer are that near. The server's own players span 20 to 650 medals, and the one
 // at 650 has many times the party of a player at 20.
 TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals) {
     struct Case {
@@ -453,15 +468,17 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         std::set<std::string> offered;
     };
     const Case cases[] = {
-        {.medals = 20, .offered = {"wren", "pell", "edda", "tobin"}},  // 0, 0, 20 and 40 away; the next are 60 away
-        {.medals = 300, .offered = {"kasimir", "noor", "isolde"}},     // 40, 120 and 160 away; the next 220
+        // eight from 0 to 40 away, all within one battle's medals; the next are 60 away
+        {.medals = 20, .offered = {"wren", "pell", "juno", "signe", "edda", "ines", "tobin", "otis"}},
+        // 40, 120, 160, 180 and 190 away; the next 220
+        {.medals = 300, .offered = {"kasimir", "noor", "isolde", "corin", "bram"}},
     };
     std::map<std::int64_t, std::string> residents;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
     });
-    ASSERT_EQ(residents.size(), 10U);
+    ASSERT_EQ(residents.size(), kResidents);
     int callers = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("a caller with {} medals", c.medals));
@@ -479,6 +496,142 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         }
         EXPECT_EQ(offered, c.offered);
     }
+}
+
+// A player of the first hours, with a party of 450 to 1,100 power and up to 150 medals, alone or in either of the
+// residents' alliances, searches ten times at one raid screen: the search offers a spread of homeworlds, none with a
+// party far beyond the player's; and at the next screen, after a raid, the one just raided comes after the others.
+// The last row lifts every resident a thousand medals above a player whose party is far weaker than any of theirs:
+// the search then offers the nearest in medals, and those after them, rather than nobody.
+TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
+    struct Case {
+        int medals;
+        int beasts;  // common ones, in the party
+        int level;   // of each
+        const char* alliance;
+        int lifted = 0;  // medals added to every resident's for this row
+    };
+    // The parties' power as the game shows it: 453 (three of level 4), 692 (four of level 6), 784 (four of level 8)
+    // and 1,100 (five of level 10).
+    const Case cases[] = {
+        {0, 3, 4, ""},          {60, 4, 6, ""},          {150, 5, 10, ""},
+        {20, 3, 4, "lanterns"}, {100, 4, 8, "lanterns"}, {150, 5, 10, "lanterns"},
+        {20, 3, 4, "starwake"}, {100, 4, 8, "starwake"}, {150, 5, 10, "starwake"},
+        {0, 1, 1, "", 1000},
+    };
+    std::map<std::int64_t, std::string> residents;
+    std::map<std::string, std::int64_t> allianceOf;
+    server->backend().with([&](Context& context) {
+        for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
+            residents[row["player_id"].asInt64()] = row["key"].asText();
+        for (const Value& row : context.db.rows("SELECT key, alliance_id FROM resident_alliances"))
+            allianceOf[row["key"].asText()] = row["alliance_id"].asInt64();
+    });
+    ASSERT_EQ(residents.size(), kResidents);
+    std::map<std::int64_t, int> medalsOf;
+    for (const auto& [id, key] : residents) medalsOf[id] = storedHomeworld(id)["medals"].asInt();
+    const auto lift = [&](int by) {
+        server->backend().with([&](Context& context) {
+            for (const auto& [id, medals] : medalsOf)
+                context.saves.setFields(id, {}, ValueMap{{"medals", medals + by}});
+        });
+    };
+    int callers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("a caller with {} medals, {} beasts of level {}, in '{}', the residents {} higher",
+                                 c.medals, c.beasts, c.level, c.alliance, c.lifted));
+        lift(c.lifted);
+        const Login attacker = player(fmt::format("first-hours-{}", ++callers), {.level = 8, .medals = c.medals});
+        const std::string root = std::to_string(attacker.playerId);
+        ValueList party;
+        ValueList entries;
+        for (int slot = 0; slot < 6; ++slot) {
+            if (slot >= c.beasts) {
+                party.push_back(-1);
+                continue;
+            }
+            entries.push_back(update(fmt::format("{}/pets/p{}", root, slot),
+                                     ValueMap{{"index", slot}, {"tagId", kCommonSpecies}, {"level", c.level}}));
+            party.push_back(slot);
+        }
+        entries.push_back(update(root, ValueMap{{"party", party}}));
+        ASSERT_FALSE(batch(attacker, listOf(save(std::move(entries))))[1][0][0].has(kItemError));
+        if (*c.alliance) {
+            ASSERT_FALSE(ask(attacker, "joinAlliance", listOf(allianceOf.at(c.alliance)))[0].has(kItemError));
+        }
+        double power = 0;
+        std::map<std::int64_t, double> powers;
+        server->backend().with([&](Context& context) {
+            power = partyPower(context, attacker.playerId);
+            for (const auto& [id, key] : residents) powers[id] = partyPower(context, id);
+        });
+        // Those that the player could fight: outside its alliance, within one battle's medals or at most twice its
+        // power. Ten searches show five of them at the least, or all when fewer. With none such, the search reaches
+        // the nearest five in medals of those outside it.
+        std::size_t fair = 0;
+        std::size_t outside = 0;
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& [id, key] : residents) {
+            bool ally = false;
+            if (*c.alliance) {
+                server->backend().with([&](Context& context) {
+                    ally = context.db
+                               .value("SELECT 1 FROM alliance_members WHERE player_id = ? AND alliance_id = ?", id,
+                                      allianceOf.at(c.alliance))
+                               .asBool();
+                });
+            }
+            const int apart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
+            if (!ally && (apart <= 48 || powers[id] <= 2 * power)) ++fair;
+            if (!ally) ++outside;
+            if (!ally) nearest = std::min(nearest, apart);
+        }
+        ValueList shown;
+        std::set<std::int64_t> offered;
+        double mostRatio = 0;
+        for (int search = 0; search < 10; ++search) {
+            ValueList params{0};
+            if (!shown.empty()) params.push_back(shown);
+            const std::int64_t id = ask(attacker, "getRandomPvpOpponent", params)[1].asInt64();
+            ASSERT_TRUE(residents.contains(id)) << "search " << search << " found " << id;
+            offered.insert(id);
+            mostRatio = std::max(mostRatio, powers[id] / power);
+            const int medalsApart = std::abs(storedHomeworld(id)["medals"].asInt() - c.medals);
+            if (fair > 0) {
+                EXPECT_TRUE(powers[id] <= 2 * power || medalsApart <= 48)
+                    << residents[id] << ", " << medalsApart << " medals apart, has " << powers[id] << " power";
+            } else if (search == 0) {
+                EXPECT_EQ(medalsApart, nearest) << residents[id] << " is not the nearest in medals";
+            }
+            shown.push_back(id);
+            ask(attacker, "setFinishedViewTime", listOf(id));
+        }
+        std::string names;
+        for (std::int64_t id : offered) names += fmt::format(" {} ({:.0f})", residents[id], powers[id]);
+        // The server rates a party by its beasts' power summed and multiplied by their number; the game shows the sum.
+        std::printf(
+            "medals %d, power %.0f (shown %.0f), alliance '%s': %zu of %zu within reach offered, largest ratio "
+            "%.2f:%s\n",
+            c.medals, power, power / c.beasts, c.alliance, offered.size(), fair, mostRatio, names.c_str());
+        EXPECT_GE(offered.size(), std::min<std::size_t>(fair > 0 ? fair : outside, 5)) << names;
+
+        // A new screen, a raid lost on the one it offers first, and the next screen offers another.
+        const std::int64_t raided = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        const std::int64_t battleId = initBattle(attacker, raided);
+        ASSERT_GT(battleId, 0);
+        ASSERT_TRUE(ask(attacker, "finalizeBattle",
+                        listOf(ValueMap{{"defenderId", raided},
+                                        {"battleId", battleId},
+                                        {"starRating", 0},
+                                        {"lunarStolen", 0},
+                                        {"shipStolen", 0},
+                                        {"habitatPercent", 0}}))[1]
+                        .asBool());
+        const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        EXPECT_NE(next, raided) << "the one just raided, with " << offered.size() << " in reach";
+        ask(attacker, "setFinishedViewTime", listOf(next));
+    }
+    lift(0);
 }
 
 // Who is whose ally is the alliances' own record: the alliance that a save names, which its game writes, neither

@@ -100,8 +100,8 @@ TEST_F(Rankings, TheBoardsFollowEveryChangeOfTheStoredSaves) {
     EXPECT_EQ(rowOf(board[2], "id", alliance)["trophies"].asInt(), 5);
 }
 
-// On a server of a new player and the server's own ten, each players' board holds all eleven, the new player too,
-// since a board has room for fifty.
+// On a server of a new player and the server's own, each players' board holds them all, the new player too, since a
+// board has room for fifty.
 TEST_F(Rankings, ThePlayersBoardsHoldEveryoneTheCallerTooUpToTheirFiftyRows) {
     server.reset();
     server = std::make_unique<GameServer>(
@@ -109,10 +109,15 @@ TEST_F(Rankings, ThePlayersBoardsHoldEveryoneTheCallerTooUpToTheirFiftyRows) {
     port = server->port();
     const Login newcomer = logIn("newcomer");
     upload(newcomer, {{"medals", 12}});
+    std::size_t residents = 0;
+    server->backend().with(
+        [&](Context& context) { residents = context.db.rows("SELECT player_id FROM residents").size(); });
+    ASSERT_GT(residents, 0U);
+    ASSERT_LT(residents, 50U);
     const Value board = boards(newcomer);
     for (const int index : {0, 1}) {
         SCOPED_TRACE(index == 0 ? "by lunar taken" : "by medals");
-        EXPECT_EQ(board[index].size(), 11U);
+        EXPECT_EQ(board[index].size(), residents + 1);
         EXPECT_FALSE(rowOf(board[index], "player_id", newcomer.playerId).isNull());
     }
     ASSERT_FALSE(board[1].list().empty());

@@ -9,6 +9,7 @@
 #include "server/raids/BattleRecords.h"
 #include "server/raids/LunarAtStake.h"
 #include "server/raids/Raids.h"
+#include "server/residents/PartyPower.h"
 #include "server/residents/Residents.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
@@ -41,10 +42,14 @@ constexpr int kMostCandidates = 500;
 /// the nearest, however many are as near as one another.
 constexpr int kMedalsAsFair = medals::kMostPerBattle;
 /// The search offers only those within reach of the caller's medals: all that are as fair a match, and when fewer
-/// than this many are, as many of the nearest, so that a player at either end of the medals still meets a few
-/// homeworlds in turn. Someone further off is never offered, however often the caller searches: on a server of few
-/// players that would be a homeworld many times the caller's strength.
-constexpr int kFewestInReach = 3;
+/// than this many are, as many of the nearest, so that a player at either end of the medals, or on a server of few
+/// players, still meets a spread of homeworlds in turn. Someone further off is never offered, however often the
+/// caller searches.
+constexpr int kFewestInReach = 5;
+/// Beyond one battle's medals, a homeworld is within reach only while its party is at most this many times as
+/// strong as the caller's: on a server of few players the next one out in medals may hold a party many times the
+/// caller's, which no party can fight.
+constexpr double kMostPowerBeyondFair = 2;
 /// Spreads the seeds of two callers who search at the same second.
 constexpr std::int64_t kSeedPerCaller = 7919;
 /// The rows of a battle log.
@@ -209,6 +214,16 @@ std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) 
     return ago;
 }
 
+/// The defender of the caller's newest raid or revenge; `kNobody` when it has fought none.
+std::int64_t lastRaidedBy(Call& call) {
+    return call.db
+        .value(
+            "SELECT defender_id FROM raid_battles WHERE attacker_id = ? AND battle_type IN (?, ?) "
+            "ORDER BY battle_time DESC, id DESC LIMIT 1",
+            call.playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge})
+        .asInt64();
+}
+
 /// One of the opponents not shown yet, drawn from a seed of the caller, the time and how many it has been shown, so
 /// that a search is as repeatable as the clock and the same few players come in no fixed order.
 std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t shownCount) {
@@ -231,27 +246,48 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
     const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
-    std::vector<std::int64_t> fair;
-    int farthestFair = 0;
-    std::int64_t again = kNobody;
-    std::size_t longestAgo = 0;
-    int inReach = 0;
-    std::optional<int> reach;
-    for (const Candidate& candidate : candidates(call, attacker.medals)) {
-        if (reach && candidate.distance > *reach) break;
-        if (!fair.empty() && candidate.distance > farthestFair) break;
-        if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
-        if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
-        const auto shown = ago.find(candidate.id);
-        if (shown == ago.end()) {
-            if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
-            fair.push_back(candidate.id);
-        } else if (again == kNobody || shown->second > longestAgo) {
-            again = candidate.id;
-            longestAgo = shown->second;
+    const double power = partyPower(call, call.playerId);
+    const std::int64_t raidedLast = lastRaidedBy(call);
+    const std::vector<Candidate> nearest = candidates(call, attacker.medals);
+    // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
+    const auto pick = [&](bool bounded) {
+        std::vector<std::int64_t> fair;
+        int farthestFair = 0;
+        std::int64_t again = kNobody;
+        std::size_t longestAgo = 0;
+        int inReach = 0;
+        std::optional<int> reach;
+        bool raidedLastInReach = false;
+        for (const Candidate& candidate : nearest) {
+            if (reach && candidate.distance > *reach) break;
+            if (!fair.empty() && candidate.distance > farthestFair) break;
+            if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+            if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
+                partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
+                continue;
+            }
+            if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
+            const auto shown = ago.find(candidate.id);
+            // The homeworld raided last, not shown at this screen yet, comes after every other within reach that is
+            // not.
+            if (candidate.id == raidedLast && shown == ago.end()) {
+                raidedLastInReach = true;
+                continue;
+            }
+            if (shown == ago.end()) {
+                if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
+                fair.push_back(candidate.id);
+            } else if (again == kNobody || shown->second > longestAgo) {
+                again = candidate.id;
+                longestAgo = shown->second;
+            }
         }
-    }
-    const std::int64_t best = fair.empty() ? again : drawOne(call, fair, ago.size());
+        return !fair.empty() ? drawOne(call, fair, ago.size()) : (raidedLastInReach ? raidedLast : again);
+    };
+    // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
+    // nearest of them in medals rather than none.
+    std::int64_t best = pick(true);
+    if (best == kNobody) best = pick(false);
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);

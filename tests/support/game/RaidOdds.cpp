@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "server/core/GameData.h"
+#include "support/game/ContentFolder.h"
+
 #include "engine/tags/MonsterTag.h"
 #include "engine/vo/MonsterRecords.h"
 #include "game/battle/BattleGrid.h"
@@ -52,13 +55,39 @@ int stageForLevel(const MonsterTag& species, int level) {
     return std::max(0, static_cast<int>(std::ssize(stages)) - 1);
 }
 
+/// The rarities of the beasts of a player's first hours, in percent: common, uncommon.
+constexpr std::array kFirstHoursRarityWeights = {70, 30};
+constexpr int kFirstHoursFewest = 4;
+constexpr int kFirstHoursMost = 6;
+constexpr int kFirstHoursTopLevel = 10;
+constexpr int kFirstHoursLevelSpread = 3;
+
 void addParty(PlayerControlledSimulation& simulation, const Party& party, int side) {
     for (int position = 0; position < std::ssize(party.beasts); ++position) {
-        const auto fighter = make<BattleMonster>(*makeBeast(party.beasts[static_cast<std::size_t>(position)]));
+        const auto each = static_cast<std::size_t>(position);
+        const auto fighter = make<BattleMonster>(*makeBeast(party.beasts[each]));
         fighter->setSide(side);
-        fighter->setPosition(position);
+        fighter->setPosition(each < party.slots.size() ? party.slots[each] : position);
         simulation.addEntity(*fighter);
     }
+}
+
+/// Counts one raid into the share: the raider's win, or the other side's, as `countRaider` says.
+void tally(RaidShare& share, const Party& raider, const Party& defender, bool countRaider, const RaidRules& rules) {
+    const RaidOutcome outcome = fightRaid(raider, defender, rules);
+    const auto counts = std::ssize(raider.beasts) <=> std::ssize(defender.beasts);
+    const std::size_t byCount = counts > 0 ? 0 : counts == 0 ? 1 : 2;
+    const int won = outcome.raiderWon == countRaider ? 1 : 0;
+    ++share.fought;
+    share.won += won;
+    ++share.foughtByCount[byCount];
+    share.wonByCount[byCount] += won;
+    if (outcome.raiderWon) {
+        ++share.raiderWins;
+        share.raiderBeastsLostInWins += outcome.raiderBeastsLost;
+        share.lunarTakenInWins += outcome.lunarTaken;
+    }
+    Object::collect();
 }
 
 /// A party of the pool, sorted by the figure, whose figure is within the tolerance of `power`, drawn among those; none
@@ -90,11 +119,16 @@ Party PartyMaker::next() {
         for (int each = 0; each < stage; ++each) options += uniform(0, 1) ? 'b' : 'a';
         party.beasts.push_back({tag, level, stage, options});
     }
+    rate(party);
+    return party;
+}
+
+void rate(Party& party) {
     std::vector<Ref<Monster>> monsters;
     for (const Beast& beast : party.beasts) monsters.push_back(makeBeast(beast));
     party.power = MonsterManager::calculatePartyPower(monsters);
+    party.shown = 0;
     for (const auto& monster : monsters) party.shown += monster->power();
-    return party;
 }
 
 int PartyMaker::uniform(long low, long high) {
@@ -113,6 +147,61 @@ std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure) {
     std::ranges::stable_sort(pool, {}, figure);
     Object::collect();
     return pool;
+}
+
+FirstHoursPartyMaker::FirstHoursPartyMaker(std::uint32_t seed) : m_Draw(seed), m_Species(bredSpecies()) {
+    m_Species.resize(kFirstHoursRarityWeights.size());
+}
+
+Party FirstHoursPartyMaker::next() {
+    Party party;
+    const int count = uniform(kFirstHoursFewest, kFirstHoursMost);
+    const int partyLevel = uniform(1, kFirstHoursTopLevel);
+    std::discrete_distribution<std::size_t> rarities(kFirstHoursRarityWeights.begin(), kFirstHoursRarityWeights.end());
+    for (int each = 0; each < count; ++each) {
+        const auto& species = m_Species[rarities(m_Draw)];
+        const Ref<MonsterTag> tag = species[static_cast<std::size_t>(uniform(0, std::ssize(species) - 1))];
+        const int level =
+            std::clamp(partyLevel + uniform(-kFirstHoursLevelSpread, kFirstHoursLevelSpread), 1, kFirstHoursTopLevel);
+        party.beasts.push_back({tag, level, stageForLevel(*tag, level), ""});
+        party.slots.push_back(kFrontFirst[static_cast<std::size_t>(each)]);
+    }
+    rate(party);
+    return party;
+}
+
+int FirstHoursPartyMaker::uniform(long low, long high) {
+    return static_cast<int>(std::uniform_int_distribution(low, high)(m_Draw));
+}
+
+std::vector<Party> firstHoursPool(int count, std::uint32_t seed, Figure figure) {
+    FirstHoursPartyMaker maker(seed);
+    std::vector<Party> pool;
+    for (int each = 0; each < count; ++each) pool.push_back(maker.next());
+    std::ranges::stable_sort(pool, {}, figure);
+    Object::collect();
+    return pool;
+}
+
+std::vector<Resident> residents() {
+    server::GameData data(packedContentFolder());
+    const Value file = data.file("residents");
+    std::vector<Resident> found;
+    for (const Value& entry : file["residents"].list()) {
+        Resident resident{entry["key"].asText(), entry["name"].asText(), {}};
+        for (const Value& beast : entry["party"].list()) {
+            const Ref<MonsterTag> tag = MonsterManager::getTagById(beast["species"].asInt());
+            if (!tag || std::ssize(resident.party.beasts) == Player::kMaxPetsInParty) continue;
+            const int level = std::max(1, beast["level"].asInt());
+            const int stage = stageForLevel(*tag, level);
+            resident.party.beasts.push_back({tag, level, stage, std::string(static_cast<std::size_t>(stage), 'a')});
+            resident.party.slots.push_back(kFrontFirst[resident.party.slots.size()]);
+        }
+        rate(resident.party);
+        found.push_back(std::move(resident));
+    }
+    Object::collect();
+    return found;
 }
 
 RaidOutcome fightRaid(const Party& raider, const Party& defender, const RaidRules& rules) {
@@ -147,22 +236,19 @@ RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double rat
         const Party* second = partyOfPower(pool, figure, first.*figure * ratio, draw);
         if (!second) continue;
         const bool secondRaids = side == Side::kRaider;
-        const Party& raider = secondRaids ? *second : first;
-        const Party& defender = secondRaids ? first : *second;
-        const RaidOutcome outcome = fightRaid(raider, defender, rules);
-        const auto counts = std::ssize(raider.beasts) <=> std::ssize(defender.beasts);
-        const std::size_t byCount = counts > 0 ? 0 : counts == 0 ? 1 : 2;
-        const int won = outcome.raiderWon == secondRaids ? 1 : 0;
-        ++share.fought;
-        share.won += won;
-        ++share.foughtByCount[byCount];
-        share.wonByCount[byCount] += won;
-        if (outcome.raiderWon) {
-            ++share.raiderWins;
-            share.raiderBeastsLostInWins += outcome.raiderBeastsLost;
-            share.lunarTakenInWins += outcome.lunarTaken;
-        }
-        Object::collect();
+        tally(share, secondRaids ? *second : first, secondRaids ? first : *second, secondRaids, rules);
+    }
+    return share;
+}
+
+RaidShare raidsAgainst(const Party& fixed, const std::vector<Party>& pool, Figure figure, double ratio, int raids,
+                       std::mt19937& draw, const RaidRules& rules, Side side) {
+    RaidShare share;
+    const bool poolRaids = side == Side::kRaider;
+    for (int fought = 0; fought < raids; ++fought) {
+        const Party* other = partyOfPower(pool, figure, fixed.*figure * ratio, draw);
+        if (!other) break;
+        tally(share, poolRaids ? *other : fixed, poolRaids ? fixed : *other, poolRaids, rules);
     }
     return share;
 }

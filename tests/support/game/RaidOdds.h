@@ -13,6 +13,8 @@ constexpr int kDefenceDifficulty = 75;
 
 struct Party {
     std::vector<Beast> beasts;
+    /// The battle slot of each beast, in the same order; none puts them in the slots 0, 1, 2 and so on.
+    std::vector<int> slots;
     /// The party's power: the sum of its beasts' power times their number.
     double power = 0;
     /// What the party strips of the pre-battle dialogs show: the sum of the beasts' power.
@@ -40,6 +42,41 @@ private:
 
 /// That many parties, sorted by the figure.
 std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure);
+
+/// The slots that a party fills when its beasts are put in one by one: the front column first, then the back one, as
+/// the game fills a new party and the server places a resident's.
+constexpr std::array kFrontFirst = {3, 4, 5, 0, 1, 2};
+
+/// Parties of a player's first hours: four to six bred commons and uncommons of any element, at levels 1 to 10 near
+/// the party's own, all at their first stage, placed front first.
+class FirstHoursPartyMaker {
+public:
+    explicit FirstHoursPartyMaker(std::uint32_t seed);
+    Party next();
+
+private:
+    int uniform(long low, long high);
+
+    std::mt19937 m_Draw;
+    std::vector<std::vector<Ref<MonsterTag>>> m_Species;
+};
+
+/// That many parties of the first hours, sorted by the figure.
+std::vector<Party> firstHoursPool(int count, std::uint32_t seed, Figure figure);
+
+/// The beasts' figures and the party's, from its beasts and slots.
+void rate(Party& party);
+
+/// One of the server's own players, with the party that its homeworld fields.
+struct Resident {
+    std::string key;
+    std::string name;
+    Party party;
+};
+
+/// The server's own players as the packed content makes them: each beast of its species and level, at the stage
+/// that its level asks, with the first skill at each stage, placed front first.
+std::vector<Resident> residents();
 
 /// How a raid is played on both sides.
 struct RaidRules {
@@ -84,5 +121,11 @@ struct RaidShare {
 /// the first. Fewer than `raids` when the pool has too few such pairs.
 RaidShare raidsAtRatio(const std::vector<Party>& pool, Figure figure, double ratio, int raids, std::mt19937& draw,
                        const RaidRules& rules = {}, Side side = Side::kRaider);
+
+/// Raids between one fixed party and parties of the pool (sorted by the figure) whose figure is `ratio` times its own,
+/// within a twentieth, the pool's party counted: for `Side::kRaider` the pool's party raids the fixed one, for
+/// `Side::kDefence` it defends against it. Fewer than `raids` when the pool has no such party.
+RaidShare raidsAgainst(const Party& fixed, const std::vector<Party>& pool, Figure figure, double ratio, int raids,
+                       std::mt19937& draw, const RaidRules& rules = {}, Side side = Side::kRaider);
 
 }  // namespace driftkin::test::odds
