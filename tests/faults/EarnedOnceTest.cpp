@@ -2656,6 +2656,59 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
+// The other device won its raid and its report went up, naming the raid by its mark, but the save that clears the
+// mark has not yet (its batch came after the report's). This device starts and finds the raid begun longer ago than a
+// raid lasts, with no battle's id in the save: it counts the raid lost, naming only its mark. The raid counts once,
+// as the win that the server settled: the loss is refused, takes no medals and is not told of, and the win's medals
+// go up when the other device stores them.
+TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCountsOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 40;
+    constexpr int kRisk = -28;
+    constexpr int kWon = 15;
+    constexpr int kAllStars = 7;
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
+    std::string raid;
+    onServer([&](server::Context& context) {
+        const Value save = context.saves.record(player);
+        raid = PvpManager::raidOfMark(save["pvpBattleDevice"].asText(), save["pvpBattleSts"].asUint());
+        context.saves.setFields(player, {}, ValueMap{{"pvpBattleId", -1}});
+    });
+    ASSERT_TRUE(callAs(player, "finalizeBattle",
+                       {ValueMap{{"battleId", battle},
+                                 {"starRating", kAllStars},
+                                 {"lunarStolen", 0},
+                                 {"recordString", ""},
+                                 {"raid", raid}}})[1]
+                    .asBool())
+        << "the other device's win is taken";
+    runUntil(&Journey::playing);
+    runFor(2000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "the loss is not told of";
+    dismissDialogs();
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "not even once it is answered";
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the loss takes no medals in the game";
+    EXPECT_EQ(storedMedalsOf(player), kMedals) << "nor on the server";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "and the mark is cleared";
+    EXPECT_EQ(settledStars(*this, battle), kAllStars) << "the raid stays settled as won";
+
+    // The other device stores what its win brought, on top of the save as it stands.
+    logInElsewhere();
+    callAs(player, saveFormat::kSave,
+           {0, SaveDataManager::kVersion,
+            ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", storedMedalsOf(player) + kWon},
+                                                                          {"pvpMedalRisk", 0},
+                                                                          {"pvpBattleOpen", false},
+                                                                          {"pvpBattleDevice", ""},
+                                                                          {"pvpBattleSts", 0},
+                                                                          {"pvpBattleId", 0}})}});
+    reloadFromTheServer();
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kWon) << "counted won once, on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "and in the game";
+}
+
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
 /// stored. Gives the battle.
 std::int64_t aRaidRegisteredHere(EarnedOnce& test, std::int64_t player, int medals) {

@@ -24,8 +24,6 @@ constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
 /// A species of the first rarity, whose beasts make 300 lunar an hour in a habitat.
 constexpr int kCommonSpecies = 21;
-/// The players that the server keeps itself, as its content gives them.
-constexpr std::size_t kResidents = 16;
 constexpr int kAppointmentTypeFarm = 3;
 
 /// What a player's stored homeworld holds here.
@@ -438,6 +436,41 @@ TEST_F(RaidReports, AWinReportedAfterItsRaidWasCountedLostIsRefusedAndSaysSo) {
     EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 8900);
 }
 
+// The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
+// the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
+// results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an
+// older game names no raid, and a loss of its mark is taken, as before.
+TEST_F(RaidReports, ALossOfARaidWhoseResultsWereReportedIsRefusedByItsMarkAlone) {
+    const auto lossOf = [](const std::string& mark, const char* device) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", mark},  {"device", device}};
+    };
+    struct Case {
+        const char* what;
+        bool winNamesTheRaid;
+        bool refused;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"a win that names its raid", true, true}, {"an older game's win", false, false}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        ValueMap win = report(raid, 100);
+        if (c.winNamesTheRaid) win.set("raid", mark);
+        EXPECT_TRUE(finalize(raid, win)[1].asBool()) << c.what;
+        const Value defenderAfterTheWin = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(finalize(raid, lossOf(mark, "tablet"))[1].asBool(), !c.refused) << "a loss after " << c.what;
+        EXPECT_EQ(finalize(raid, lossOf(mark, "tablet"))[1].asBool(), !c.refused) << "asked again, after " << c.what;
+        EXPECT_EQ(finalize(raid, lossOf(mark, "phone"))[1].asBool(), false)
+            << "the other device's loss, after " << c.what;
+        EXPECT_TRUE(finalize(raid, lossOf(fmt::format("phone@{}", raid.battleId + 1000), "tablet"))[1].asBool())
+            << "another raid's loss, after " << c.what;
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 8900) << "the defender's loss stands after " << c.what;
+        EXPECT_EQ(defender["medals"].asInt(), defenderAfterTheWin["medals"].asInt()) << c.what;
+    }
+}
+
 TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
     const Login near = player("near", {.medals = 1000});
     const Login victim = player("victim", {.medals = 3000, .lunar = 9000});
@@ -474,11 +507,13 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         {.medals = 300, .offered = {"kasimir", "noor", "isolde", "corin", "bram"}},
     };
     std::map<std::int64_t, std::string> residents;
+    std::size_t listed = 0;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
+        listed = context.data.file("residents")["residents"].size();
     });
-    ASSERT_EQ(residents.size(), kResidents);
+    ASSERT_EQ(residents.size(), listed) << "every resident that the content lists is made";
     int callers = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("a caller with {} medals", c.medals));
@@ -521,13 +556,15 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
     };
     std::map<std::int64_t, std::string> residents;
     std::map<std::string, std::int64_t> allianceOf;
+    std::size_t listed = 0;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
         for (const Value& row : context.db.rows("SELECT key, alliance_id FROM resident_alliances"))
             allianceOf[row["key"].asText()] = row["alliance_id"].asInt64();
+        listed = context.data.file("residents")["residents"].size();
     });
-    ASSERT_EQ(residents.size(), kResidents);
+    ASSERT_EQ(residents.size(), listed) << "every resident that the content lists is made";
     std::map<std::int64_t, int> medalsOf;
     for (const auto& [id, key] : residents) medalsOf[id] = storedHomeworld(id)["medals"].asInt();
     const auto lift = [&](int by) {

@@ -250,6 +250,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     const std::int64_t raidedLast = lastRaidedBy(call);
     const std::vector<Candidate> nearest = candidates(call, attacker.medals);
     // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
+    bool anyRaidable = false;
     const auto pick = [&](bool bounded) {
         std::vector<std::int64_t> fair;
         int farthestFair = 0;
@@ -262,6 +263,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
             if (reach && candidate.distance > *reach) break;
             if (!fair.empty() && candidate.distance > farthestFair) break;
             if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+            anyRaidable = true;
             if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
                 partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
                 continue;
@@ -287,7 +289,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
     // nearest of them in medals rather than none.
     std::int64_t best = pick(true);
-    if (best == kNobody) best = pick(false);
+    if (best == kNobody && anyRaidable) best = pick(false);
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);
@@ -571,6 +573,12 @@ void settleAsLost(Context& context, const Value& battle) {
     countAttackersSide(context, battle);
 }
 
+/// The battle of the player's that a report of its results named by that raid's mark; null when none did.
+Value raidOfMark(Context& context, std::int64_t attackerId, const std::string& raid) {
+    return context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ? AND raid = ? ORDER BY id DESC LIMIT 1",
+                          attackerId, raid);
+}
+
 /// Whether a device of the player's has reported that raid (by its mark) lost, and the server took that loss.
 bool raidCountedLost(Context& context, std::int64_t attackerId, const std::string& raid) {
     return !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", attackerId, raid).isNull();
@@ -580,18 +588,24 @@ bool raidCountedLost(Context& context, std::int64_t attackerId, const std::strin
 /// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
 /// reported it first, and counts on that device only once taken. The same device's report again (a start after a
-/// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported.
-/// The battle, when named and not yet settled, is settled as lost.
+/// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported,
+/// whether the report names the battle or only the raid whose mark the results named. The battle, when known and not
+/// yet settled, is settled as lost.
 ValueList reportLossOfARaid(Call& call, const Value& report) {
     const std::string device = markOf(report, "device");
     const std::string raid = markOf(report, "raid");
     const Value counted =
         call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
     if (!counted.isNull()) return listOf(counted.asText() == device);
-    if (const std::int64_t battleId = report["battleId"].asInt64(); battleId > 0) {
-        const Value battle =
-            call.db.row("SELECT * FROM raid_battles WHERE id = ? AND attacker_id = ?", battleId, call.playerId);
+    const std::int64_t battleId = report["battleId"].asInt64();
+    Value battle;
+    if (battleId > 0) {
+        battle = call.db.row("SELECT * FROM raid_battles WHERE id = ? AND attacker_id = ?", battleId, call.playerId);
         if (battle.isNull()) throw Refusal("no such battle of the caller's");
+    } else {
+        battle = raidOfMark(call, call.playerId, raid);
+    }
+    if (!battle.isNull()) {
         if (battle["attacker_counted"].asBool()) return listOf(false);
         settleAsLost(call, battle);
     }
@@ -613,9 +627,15 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;
     // The results of a raid that another device of the player's counted lost first, as one never finished: the raid
     // counts once, as lost, and the game that fought it takes back what its results brought when it hears so.
-    if (byAttacker && report.has("raid") && raidCountedLost(call, call.playerId, markOf(report, "raid"))) {
-        settleAsLost(call, battle);
-        return listOf(false, raids::kCountedLost);
+    if (byAttacker && report.has("raid")) {
+        const std::string raid = markOf(report, "raid");
+        if (raidCountedLost(call, call.playerId, raid)) {
+            settleAsLost(call, battle);
+            return listOf(false, raids::kCountedLost);
+        }
+        // The battle keeps the raid's mark, so that the other device, whose save may never have got the battle's id,
+        // cannot count the raid lost once its results have been counted here.
+        call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ? AND raid IS NULL", raid, battle["id"]);
     }
     if (battle["finalized"].asBool()) {
         // The attacker's game has counted what it reports, taken or not.
@@ -782,6 +802,10 @@ void registerRaids(Registry& registry) {
             device TEXT NOT NULL,
             counted_at INTEGER NOT NULL,
             PRIMARY KEY (attacker_id, raid));
+    )",
+                              R"(
+        ALTER TABLE raid_battles ADD COLUMN raid TEXT;
+        CREATE INDEX raid_battles_by_raid ON raid_battles (attacker_id, raid);
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
