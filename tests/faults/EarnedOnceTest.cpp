@@ -2656,6 +2656,58 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
+// The save is loaded again and counts the other device's raid lost, and the batch with that loss's report is held back
+// on a slow line; the player asks for a raid of their own meanwhile. Were the new raid to begin before the loss was
+// answered, its mark would take the place of the old raid's in the save, and a kill then would leave the old raid's
+// loss unreported for good. The game has one batch in flight at a time, and a raid begins only on answers that come
+// after the report's: the loss is answered, and its mark cleared, before the new raid begins.
+TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLossIsAnswered) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 40;
+    constexpr int kRisk = -28;
+    const std::int64_t defender =
+        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    startAgain();
+    settle();
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
+    // The mark names its battle, as this version's raids do: the loss counts once the server takes its report.
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"pvpBattleId", battle}}); });
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis = 60'000;
+    makeTheSessionStale(player);
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
+    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
+    const std::string lost = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
+    ASSERT_FALSE(lost.empty()) << "the mark stays until the loss is answered";
+    ASSERT_TRUE(PvpManager::awaitsLossReport(lost)) << "the loss waits for its answer as the game plays";
+    for (int slot = 0; slot < 6; ++slot) {
+        Player& self = *Player::player;
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    ASSERT_TRUE(PvpManager::awaitsLossReport(lost)) << "the raid is asked for while the loss waits";
+    const Ref<Game> game = Game::getInstance();
+    PvpManager::battlePlayer(defender);
+    bool begunBeforeTheAnswer = false;
+    for (int frames = 0; frames < 30 * 60 * 3 && !game->m_Battle; ++frames) {
+        frame();
+        begunBeforeTheAnswer = begunBeforeTheAnswer || (game->m_Battle && PvpManager::awaitsLossReport(lost));
+    }
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    EXPECT_FALSE(begunBeforeTheAnswer) << "not before the loss was answered";
+    EXPECT_EQ(settledStars(*this, battle), 0) << "the old raid settled as lost";
+    EXPECT_NE(PvpManager::raidOfMark(Player::player->m_PlayerSaveData->getPvpBattleDevice(),
+                                     Player::player->m_PlayerSaveData->getPvpBattleSts()),
+              lost)
+        << "the save marks the new raid";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "the old raid's risk taken, once";
+}
+
 // The other device won its raid and its report went up, naming the raid by its mark, but the save that clears the
 // mark has not yet (its batch came after the report's). This device starts and finds the raid begun longer ago than a
 // raid lasts, with no battle's id in the save: it counts the raid lost, naming only its mark. The raid counts once,
