@@ -616,8 +616,8 @@ std::vector<std::uint32_t> seedsOf(const std::string& list) {
 
 std::string Ledger::write() const {
     std::string text =
-        fmt::format("{} {} {} {} {} {} {} {} {}", batches, raidBegan ? 1 : 0, raidRisk, raidEnded ? 1 : 0, raidStars,
-                    raidLunarTaken, raidChange, raidLunarDue, raidMedalsDue);
+        fmt::format("{} {} {} {} {} {} {} {} {} {}", batches, raidBegan ? 1 : 0, raidRisk, raidEnded ? 1 : 0, raidStars,
+                    raidLunarTaken, raidChange, raidLunarDue, raidMedalsDue, raidMark.empty() ? "-" : raidMark);
     for (const OwnChange& change : own) text += fmt::format(" {},{},{}", change.lunar, change.stargems, change.medals);
     return text;
 }
@@ -634,7 +634,8 @@ Ledger Ledger::read(const std::string& text) {
     int began = 0;
     int ended = 0;
     in >> ledger.batches >> began >> ledger.raidRisk >> ended >> ledger.raidStars >> ledger.raidLunarTaken >>
-        ledger.raidChange >> ledger.raidLunarDue >> ledger.raidMedalsDue;
+        ledger.raidChange >> ledger.raidLunarDue >> ledger.raidMedalsDue >> ledger.raidMark;
+    if (ledger.raidMark == "-") ledger.raidMark.clear();
     ledger.raidBegan = began == 1;
     ledger.raidEnded = ended == 1;
     for (std::string triple; in >> triple;) {

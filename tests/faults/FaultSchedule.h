@@ -188,6 +188,8 @@ struct Ledger {
     /// by the two sides' medals and the stars.
     int raidLunarDue = 0;
     int raidMedalsDue = 0;
+    /// The raid's mark, as the save holds it while the battle runs, by which a device reports the raid lost.
+    std::string raidMark;
 
     std::string write() const;
     static Ledger read(const std::string& text);

@@ -661,6 +661,8 @@ protected:
         game->setBattleStyle(Player::kBattleStyleAuto);
         ledger.raidBegan = true;
         ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+        ledger.raidMark = PvpManager::raidOfMark(Player::player->m_PlayerSaveData->getPvpBattleDevice(),
+                                                 Player::player->m_PlayerSaveData->getPvpBattleSts());
         // The figures as they stood just before the results came: while the battle runs, the other device's changes
         // and this one's rewards may still reach them, by a reload among others.
         struct Figures {
@@ -878,14 +880,15 @@ protected:
         int attackerMedals = 0;
         int defenderMedals = 0;
         int storedMedals = 0;
-        // The player's own raid, if the schedule has one: its battles as the server registered them, and whether the
-        // server took a loss of a raid of the player's that a device found never finished.
+        // The player's own raid, if the schedule has one: its battles as the server registered them, and the marks of
+        // the raids whose loss the server took, each found never finished by a device.
         ValueList playersRaids;
-        bool raidLossTaken = false;
+        std::set<std::string> raidsLost;
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
                 "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
-            raidLossTaken = !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ?", m_Player).isNull();
+            for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player))
+                raidsLost.insert(lost["raid"].asText());
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
                 "WHERE id = ?",
@@ -942,8 +945,8 @@ protected:
         // the player's own changes since. The raid counts as that loss alone: the medals at risk, none of the results.
         std::set<const Ledger*> countedLost;
         for (const Ledger* raider : {&ledger, otherLedger}) {
-            if (!raider || !raider->raidEnded || !raidLossTaken || takenBack.contains(raider)) continue;
-            if (!settledAsFoughtBy(*raider)) countedLost.insert(raider);
+            if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
+            if (raidsLost.contains(raider->raidMark) && !settledAsFoughtBy(*raider)) countedLost.insert(raider);
         }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
