@@ -2,8 +2,10 @@
 // and a party of common beasts that has trained for it wins most of the time. A boss whose blows each fell a beast of
 // the party, whatever its level, makes a dead end that one lucky run hides.
 
+#include "engine/objects/Monster.h"
 #include "game/battle/BattleRecordData.h"
 #include "managers/campaign/CampaignBattleTag.h"
+#include "managers/campaign/CampaignManager.h"
 #include "support/game/CampaignOdds.h"
 #include "support/game/RulesTest.h"
 
@@ -54,18 +56,22 @@ TEST_F(CampaignOdds, EachBossFallsToATrainedPartyOfCommonBeastsAndHoldsBackAnUnt
 
 // After the second planet a new player has four or five common beasts at levels 8 to 10, not the six of one of each
 // element that the walls above are measured with. The third planet's two first battles must be within such a party's
-// reach, so that it has battles to win besides raids, while the battle before its boss still asks for six beasts.
-TEST_F(CampaignOdds, TheThirdPlanetsFirstBattlesFallToAPartyOfFourAndItsFourthAsksForSix) {
+// reach, so that it has battles to win besides raids; the battle before its boss asks for a fifth beast, and the boss
+// for six or five well steered.
+TEST_F(CampaignOdds, TheThirdPlanetsBattlesStepFromAPartyOfFourToAPartyOfFiveBeforeItsBoss) {
     const auto party = [](std::initializer_list<std::pair<const char*, int>> beasts) {
         std::vector<odds::Beast> out;
         for (const auto& [species, level] : beasts) out.push_back({odds::speciesNamed(species), level, 0});
         return out;
     };
     // As the two players who tried it played them: one with a beast of each of four elements, one with two flame
-    // beasts, which aquatic ones beat.
+    // beasts, which aquatic ones beat; and the first of them with a fifth beast, the others a level lower than its
+    // flame one.
     const std::vector<odds::Beast> mixed = party({{"emberkit", 9}, {"pebblit", 8}, {"sproutle", 8}, {"flurrin", 8}});
     const std::vector<odds::Beast> twoFlames =
         party({{"emberkit", 10}, {"sproutle", 9}, {"pebblit", 9}, {"emberkit", 9}});
+    const std::vector<odds::Beast> five =
+        party({{"emberkit", 10}, {"sproutle", 9}, {"pebblit", 9}, {"flurrin", 9}, {"zaplet", 9}});
     struct Case {
         const char* battle;
         const std::vector<odds::Beast>& beasts;
@@ -73,12 +79,15 @@ TEST_F(CampaignOdds, TheThirdPlanetsFirstBattlesFallToAPartyOfFourAndItsFourthAs
         double atLeast;
         double atMost;
     };
-    // Measured over 300 fights: the mixed party 99 % and 79 % on its own (it was 12 % and none), the flame-heavy one
-    // 100 % and 52 % when it steers (none and none); the fourth battle none for both, and all for six at 10/0.
+    // Measured over 200 to 300 fights: the mixed party 99 % and 80 % on its own, the flame-heavy one 100 % and 52 %
+    // when it steers; the fourth battle none for either, all for the five; the boss 2 % for the five on its own and
+    // 21 % when it steers.
     const std::vector<Case> cases = {
         {"aquatic_2", mixed, false, 0.85, 1},    {"aquatic_3", mixed, false, 0.6, 1},
         {"aquatic_2", twoFlames, true, 0.85, 1}, {"aquatic_3", twoFlames, true, 0.3, 1},
         {"aquatic_4", mixed, true, 0, 0.1},      {"aquatic_4", twoFlames, true, 0, 0.1},
+        {"aquatic_4", mixed, false, 0, 0.3},     {"aquatic_4", five, false, 0.85, 1},
+        {"aquatic_4", five, true, 0.85, 1},      {"aquatic_5", five, false, 0, 0.2},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(
@@ -88,6 +97,31 @@ TEST_F(CampaignOdds, TheThirdPlanetsFirstBattlesFallToAPartyOfFourAndItsFourthAs
         EXPECT_LE(share, each.atMost);
     }
     EXPECT_GE(odds::shareWon(*odds::battleNamed("aquatic_4"), commonParty(10, 0), kFights), 0.8);
+    EXPECT_GE(odds::shareWon(*odds::battleNamed("aquatic_5"), commonParty(10, 0), kFights), 0.8);
+}
+
+// The power that the pre-battle dialog shows for the enemies is what a player compares from one battle to the next.
+// From the third battle to the boss it climbs by about the same factor at each step, not by a leap before a short one
+// (it went 597, 1,423, 2,614).
+TEST_F(CampaignOdds, TheThirdPlanetsEnemyPowerClimbsEvenlyTowardItsBoss) {
+    const auto meanPower = [](const char* battle) {
+        constexpr int kSpawns = 20;
+        double sum = 0;
+        for (int i = 0; i < kSpawns; ++i)
+            for (const Ref<Monster>& enemy :
+                 CampaignManager::createMonstersFromCampaignBattleTag(*odds::battleNamed(battle), nullptr, false))
+                if (enemy) sum += enemy->power();
+        return sum / kSpawns;
+    };
+    const double third = meanPower("aquatic_3");
+    const double fourth = meanPower("aquatic_4");
+    const double boss = meanPower("aquatic_5");
+    SCOPED_TRACE(fmt::format("enemy power {:.0f}, {:.0f}, {:.0f}", third, fourth, boss));
+    const double firstStep = fourth / third;
+    const double secondStep = boss / fourth;
+    EXPECT_GT(firstStep, 1.5);
+    EXPECT_GT(secondStep, 1.5);
+    EXPECT_LE(std::max(firstStep, secondStep) / std::min(firstStep, secondStep), 1.15);
 }
 
 }  // namespace

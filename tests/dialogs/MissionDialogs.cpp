@@ -80,6 +80,12 @@ DRIFTKIN_DIALOG_CASE(MissionBreedingWords) {
                                           LocalizationManager::msg("mission_174_more"));
 }
 
+// The three-star mission's longer words, which say which battles count and which do not.
+DRIFTKIN_DIALOG_CASE(MissionThreeStarWords) {
+    return HudCreationManager::infoDialog(LocalizationManager::msg("infodialog_30_title"),
+                                          LocalizationManager::msg("mission_22_more"));
+}
+
 // Before a mission's reward is collected that the full storage would cut: the player may keep it waiting.
 DRIFTKIN_DIALOG_CASE(MissionRewardOverflow) {
     DialogTable::player().setDust(DialogTable::player().getMaxDust());

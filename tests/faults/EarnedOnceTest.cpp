@@ -14,6 +14,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
+#include "game/hud/dialog/battle/EndBattleDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
@@ -2227,7 +2228,39 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
 struct RaidFought {
     int medalsBefore = 0;
     double jackedBefore = 0;
+    int winsBefore = 0;
     int lunarTaken = 0;
+};
+
+/// Counts the notices that a raid's results were taken back, for each reason, as they come in front: the steps of a
+/// journey dismiss what they find open.
+class ResultsTakenBackNotices : public Object {
+public:
+    static Ref<ResultsTakenBackNotices> listen() {
+        auto notices = make<ResultsTakenBackNotices>();
+        DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, notices.get(),
+                                                     &ResultsTakenBackNotices::onSetActive);
+        return notices;
+    }
+    ~ResultsTakenBackNotices() override {
+        DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                                        &ResultsTakenBackNotices::onSetActive);
+    }
+    int count(const std::string& why) const {
+        return static_cast<int>(std::ranges::count(m_Texts, LocalizationManager::msg(why)));
+    }
+
+private:
+    void onSetActive() {
+        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+        if (!notice || notice->infoTitle() != LocalizationManager::msg("raid_results_taken_back_title")) return;
+        if (std::ranges::find(m_Seen, notice) != m_Seen.end()) return;
+        m_Seen.push_back(notice);
+        m_Texts.push_back(notice->infoText());
+    }
+
+    std::vector<Ref<InfoDialog>> m_Seen;
+    std::vector<std::string> m_Texts;
 };
 
 double lunarJackedInAll() {
@@ -2253,6 +2286,7 @@ RaidFought aRaidWhoseRegistrationIsDroppedUnrun(EarnedOnce& test, std::int64_t d
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         fought.medalsBefore = Player::player->getMedals();
         fought.jackedBefore = lunarJackedInAll();
+        fought.winsBefore = Player::player->getTotalPvpBattlesWon();
         EarnedOnce::frame();
     }
     EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
@@ -2298,6 +2332,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationADroppedBatchTookIsRegisteredAgain) {
 // The defender keeps its lunar.
 TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTakenBack) {
     Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
@@ -2315,7 +2350,139 @@ TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTak
     EXPECT_EQ(Player::player->getMedals(), fought.medalsBefore) << "the raid's medals taken back";
     EXPECT_EQ(storedMedalsOf(player), fought.medalsBefore) << "the raid's medals taken back";
     EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), fought.winsBefore) << "and the win";
     EXPECT_EQ(lunar(), storedLunar()) << "as the server stores it";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+}
+
+// The raid's registration reaches the server only once the defender's homeworld is no longer held for the player (its
+// batch held back on a slow line), while the battle runs: the server registers no battle, and the results that the
+// victory panel shows as the battle ends are taken back at once. The player is told why, and the raid is no win.
+TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenBackAndSaid) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    const Ref<Game> game = Game::getInstance();
+    spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    onServer([&](server::Context& context) {
+        context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+    });
+    runFor(2000);
+    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+    const int medalsBefore = Player::player->getMedals();
+    const double jackedBefore = lunarJackedInAll();
+    const int winsBefore = Player::player->getTotalPvpBattlesWon();
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
+    EXPECT_EQ(lunarJackedInAll(), jackedBefore) << "and the lunar that it took";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), winsBefore) << "and the win";
+    // The victory panel shows what the battle brought; the notice waits for the homeworld, behind it.
+    ASSERT_TRUE(refCast<EndBattleDialog>(DialogManager::getActive())) << "the victory panel in front";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "not in front of the victory panel";
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+    const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+    ASSERT_TRUE(notice) << "the notice in front on the homeworld";
+    EXPECT_EQ(notice->infoText(), LocalizationManager::msg("raid_results_unregistered_info"));
+    savePicture("raid-results-taken-back-on-the-homeworld");
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+}
+
+/// The player raids the defender in a start of the game that is killed once the battle has ended, its results
+/// granted, and before the answer to the raid's registration has come: `registration` spoils the batch that carries it.
+/// Gives the medals that the results brought.
+int aRaidKilledBeforeItsRegistrationIsAnswered(EarnedOnce& test, std::int64_t defender,
+                                               FaultyTransport::Fault registration) {
+    return test.killedStart([defender, registration] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        EarnedOnce::spoil({registration}, "io2Save", "initBattle").delayMillis = 600'000;
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return 0;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        int before = 0;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            before = Player::player->getMedals();
+            EarnedOnce::frame();
+        }
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+        EarnedOnce::runFor(2000);
+        return Player::player->getMedals() - before;
+    });
+}
+
+/// What a raid killed before its registration's answer left, on the server and in the game after the next start.
+struct RaidKilledUnregistered {
+    int medalsBefore = 0;
+    int won = 0;
+    std::int64_t battles = 0;
+    bool settled = false;
+};
+
+RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, FaultyTransport::Fault registration) {
+    constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    RaidKilledUnregistered left{.medalsBefore = kMedals};
+    left.won = aRaidKilledBeforeItsRegistrationIsAnswered(test, defender, registration);
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    test.onServer([&](server::Context& context) {
+        left.battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        left.settled = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ? AND finalized", player)
+                           .asInt64() > 0;
+    });
+    EXPECT_GT(left.won, 0) << "the results were granted before the kill";
+    // Every batch after the registration's waits for its answer, the results' upload among them: the kill takes them
+    // with it, so that no save keeps what a raid brought that the server may not hold.
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals) << "the results did not outlive the kill";
+    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the results did not outlive the kill";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 0) << "nor did the win";
+    return left;
+}
+
+// The player wins a raid while its registration is held back on its way, and the game is killed before the answer
+// comes: the server never saw the raid, and nothing of it remains, on the server or in the game.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationLeftLeavesNothing) {
+    Save::afterTutorial().prepare(*this);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kDelay);
+    EXPECT_EQ(left.battles, 0) << "no battle registered";
+}
+
+// As the row before, with the registration run by the server and its answer never coming: the server holds the
+// battle, unreported, and the game keeps none of its results, to be settled by the defender's log as any battle whose
+// attacker never reported it.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationsAnswerCameKeepsNoResults) {
+    Save::afterTutorial().prepare(*this);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kNoReply);
+    EXPECT_EQ(left.battles, 1) << "the battle registered";
+    EXPECT_FALSE(left.settled) << "and not settled with the results that the kill took";
 }
 
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
@@ -2656,6 +2823,7 @@ TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
 // risk taken, the defender's lunar left), never lost and won together.
 TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCountsOnce) {
     Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
     constexpr int kDefendersLunar = 2000;
     constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
@@ -2722,9 +2890,11 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     if (*stars > 0) {
         EXPECT_EQ(medals, kMedals + won) << "counted won: the medals won, and no loss";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the win took, taken";
+        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 0) << "nothing taken back";
     } else {
         EXPECT_EQ(medals, kMedals + risk) << "counted lost: the risk, and no win";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 1) << "the win taken back, and said";
     }
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }

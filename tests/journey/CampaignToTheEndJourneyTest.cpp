@@ -543,10 +543,15 @@ protected:
         return !eggInTheIncubator();
     }
 
-    /// Hatches the first waiting egg once a habitat can take its beast; answers whether it did.
+    /// Whether the player stays for a timer: one of a few minutes, not one that leaves time for a battle or more.
+    static bool worthStayingFor(std::chrono::milliseconds duration) { return duration - kSecondToSpare <= kFewMinutes; }
+
+    /// Hatches the first waiting egg once a habitat can take its beast; answers whether it did. An egg that takes
+    /// longer than a few minutes is left to hatch while the player fights on, and hatched on a later visit.
     bool hatchTheEgg() {
         const auto egg = eggInTheIncubator();
         if (!egg) return false;
+        if (!worthStayingFor(timeLeft(BM::kBuildingTypeIncubation))) return false;
         waitFor(timeLeft(BM::kBuildingTypeIncubation), "an egg");
         waitUntilDone(BM::kBuildingTypeIncubation);
         if (!makeRoomFor(*egg)) {
@@ -621,6 +626,8 @@ protected:
         }
         tap(StartBreedingDialog::kBreedButton);
         ++m_Bred;
+        // A long breeding goes on while the player fights; its egg is taken on a later visit.
+        if (!worthStayingFor(timeLeft(BM::kBuildingTypeBreeding))) return;
         waitFor(timeLeft(BM::kBuildingTypeBreeding), "breeding");
         waitUntilDone(BM::kBuildingTypeBreeding);
         if (takeTheEgg()) hatchTheEggs();

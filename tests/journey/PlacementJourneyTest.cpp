@@ -828,5 +828,35 @@ TEST_P(TutorialPlacement, NoBuildingOfTheStartOrOfTheTutorialDrawsOverAnother) {
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialPlacement, testing::Values(WindowSize{1280, 720}, WindowSize{1024, 768}),
                          windowSizeName);
 
+// A placement's cancel image stands left of the art by its own width and its tick right of it. The first placement of
+// a session came before the cancel image's picture had arrived, so that the cross lay over a narrow decoration's art
+// and over half the tick.
+TEST_F(Journey, TheFirstDecorationPlacedInASessionShowsItsArtBetweenItsCrossAndItsTick) {
+    constexpr int kPine = 401;
+    constexpr int kGreenTree = 402;
+    start(Save::afterTutorial().withLunar(kLunarBelowTheCap));
+    const Ref<Playfield> playfield = Game::getInstance()->playfield;
+    for (const int item : {kPine, kGreenTree}) {
+        SCOPED_TRACE(fmt::format("store item {}", item));
+        tapStoreItem(item);
+        if (const Ref<PlaceAmongOthersDialog> question = inFront<PlaceAmongOthersDialog>())
+            Journey::tap(*question, PlaceAmongOthersDialog::kPlaceButton);
+        runFor(2000);
+        ASSERT_TRUE(playfield->isPlacementInProgress());
+        ASSERT_TRUE(playfield->placementModel);
+        const Rect art = stageBounds(*playfield->placementModel);
+        const Rect tick = stageBounds(*playfield->placementGui->getChildByName("placementGui.ok"));
+        const Rect cross = stageBounds(*playfield->placementGui->getChildByName("placementGui.cancel"));
+        ASSERT_FALSE(art.isEmpty());
+        ASSERT_GT(cross.width, 0);
+        EXPECT_LE(cross.right(), art.x + 1) << "the cross stands left of the art";
+        EXPECT_GE(tick.x, art.right() - 1) << "the tick stands right of the art";
+        EXPECT_TRUE(cross.intersection(tick).isEmpty()) << "the cross and the tick lie apart";
+        if (item == kPine) savePicture("journey-first-placement-pine");
+        playfield->cancelPlacement();
+        runFor(500);
+    }
+}
+
 }  // namespace
 }  // namespace driftkin::test

@@ -34,7 +34,8 @@ const std::map<std::string, Words> kWordsByCondition = {
     {"own pet by rarity", {"Own"}},
     {"complete planet", {"Free"}},
     {"overall stars", {"stars"}},
-    {"3 star battles won", {"3 stars"}},
+    // Only campaign battles count, each once, whatever the stars of raids.
+    {"3 star battles won", {"campaign battles"}},
     {"total deco tiles", {"decorations"}},
     {"total crystals created", {"crystals"}},
     {"total fuses", {"Fuse"}},

@@ -24,8 +24,6 @@ constexpr int kHomeLevelId = 244;
 constexpr int kHabitatTile = 101;
 /// A species of the first rarity, whose beasts make 300 lunar an hour in a habitat.
 constexpr int kCommonSpecies = 21;
-/// The players that the server keeps itself, as its content gives them.
-constexpr std::size_t kResidents = 16;
 constexpr int kAppointmentTypeFarm = 3;
 
 /// What a player's stored homeworld holds here.
@@ -509,11 +507,13 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
         {.medals = 300, .offered = {"kasimir", "noor", "isolde", "corin", "bram"}},
     };
     std::map<std::int64_t, std::string> residents;
+    std::size_t listed = 0;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
+        listed = context.data.file("residents")["residents"].size();
     });
-    ASSERT_EQ(residents.size(), kResidents);
+    ASSERT_EQ(residents.size(), listed) << "every resident that the content lists is made";
     int callers = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("a caller with {} medals", c.medals));
@@ -556,13 +556,15 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
     };
     std::map<std::int64_t, std::string> residents;
     std::map<std::string, std::int64_t> allianceOf;
+    std::size_t listed = 0;
     server->backend().with([&](Context& context) {
         for (const Value& row : context.db.rows("SELECT key, player_id FROM residents"))
             residents[row["player_id"].asInt64()] = row["key"].asText();
         for (const Value& row : context.db.rows("SELECT key, alliance_id FROM resident_alliances"))
             allianceOf[row["key"].asText()] = row["alliance_id"].asInt64();
+        listed = context.data.file("residents")["residents"].size();
     });
-    ASSERT_EQ(residents.size(), kResidents);
+    ASSERT_EQ(residents.size(), listed) << "every resident that the content lists is made";
     std::map<std::int64_t, int> medalsOf;
     for (const auto& [id, key] : residents) medalsOf[id] = storedHomeworld(id)["medals"].asInt();
     const auto lift = [&](int by) {

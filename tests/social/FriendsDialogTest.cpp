@@ -1,5 +1,7 @@
 // The friends dialog: its gifts tab with the rows of every kind of gift, its friends list and its news tab.
 
+#include <array>
+
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/util/Utils.h"
@@ -10,6 +12,7 @@
 #include "game/hud/dialog/social/GiftSpecialInboxElement.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/alliances/AllianceConstants.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/social/FacebookManager.h"
@@ -151,6 +154,51 @@ TEST_F(FriendsDialogs, OpeningAPlayerGiftOffersAGiftBackOnlyWhenThePlayerMayStil
         dialog->close();
         frames();
     }
+}
+
+// A friend's gift button is lit only while a gift to that friend may be sent: a gift from the row greys it at once,
+// a gift that uses up the day's last greys every row, and a gift sent to the friend from elsewhere (the gifts tab's
+// gift back, a member's pop-up in the alliance) greys the friend's row in the list that stays open.
+TEST_F(FriendsDialogs, EachFriendsGiftButtonGreysOnceNoGiftToThatFriendCanBeSent) {
+    FacebookManager::s_CanAccessFacebook = true;
+    FacebookManager::s_PlayerFriends = {friendOf(5007, 30), friendOf(5008, 20), friendOf(5009, 10)};
+    const std::array names = {"Ada", "Bo", "Cy"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FacebookManager::s_PlayerFriends[i]->m_Name = names[i];
+        FacebookManager::s_PlayerFriends[i]->m_AllianceRank = AllianceConstants::kAllianceRankLeft;
+    }
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    tap(*dialog, FriendsDialog::kFriendsTab);
+    frames();
+    ASSERT_EQ(dialog->list().rows().size(), 3U);
+    const auto lit = [&] {
+        std::vector<bool> out;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto row = rowWidget<HudElement>(*dialog, i);
+            out.push_back(row->child<ButtonElement>("GiftButtonMC").m_ButtonEnabled);
+        }
+        return out;
+    };
+    ASSERT_EQ(lit(), (std::vector<bool>{true, true, true}));
+
+    // A gift to the third friend sent from elsewhere.
+    ASSERT_TRUE(GiftManager::queueGiveGiftToPlayer(12, 5009, PlayerInfoVO::kFriendSourceFlagFacebook));
+    frames();
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, false}));
+
+    // Gifts to strangers until one is left, then that one from the first friend's row.
+    for (std::int64_t stranger = 100; player().getTotalGiftsLeftToGive() > 1; ++stranger)
+        player().addGivenGiftToPlayer(stranger);
+    frames();
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, false}));
+    tap(*rowWidget<HudElement>(*dialog, 0), "GiftButtonMC");
+    frames();
+    EXPECT_EQ(player().getTotalGiftsLeftToGive(), 0);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
+    savePicture("friends-no-gift-left");
+    FacebookManager::s_CanAccessFacebook = false;
+    FacebookManager::s_PlayerFriends.clear();
 }
 
 TEST_F(FriendsDialogs, AnAdministratorsGiftDescribesItsContentsBare) {

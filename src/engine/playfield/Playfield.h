@@ -607,6 +607,8 @@ private:
     void rederivePlacementPoint();
     void refreshPlacementValidity();
     void ensurePlacementGui();
+    /// Puts the confirm, cancel and move images beside the placed art, by the art's bounds and their own sizes.
+    void layOutPlacementButtons();
     Ref<scene::DisplayObject> placementImage(const char* name) const;
     PlacementCallback m_PlacementComplete;
     PlacementCallback m_PlacementHover;

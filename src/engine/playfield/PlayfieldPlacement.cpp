@@ -51,8 +51,9 @@ void stopTween(const Ref<scene::Tween>& tween) {
     if (tween && GpuUtils::scene) GpuUtils::scene->juggler().remove(tween);
 }
 
-Ref<scene::DisplayObject> makeImage(const char* image, const char* name) {
-    const Ref<Model> model = ModelManager::getModel(UIManager::getImageFilename(image));
+Ref<scene::DisplayObject> makeImage(const char* image, const char* name, ModelCallback onLoad) {
+    const Ref<Model> model =
+        ModelManager::getModel(UIManager::getImageFilename(image), "", {.onLoadCallback = std::move(onLoad)});
     model->setName(name);
     return model;
 }
@@ -89,9 +90,16 @@ void Playfield::ensurePlacementGui() {
     m_PlacementModelHolder = make<scene::Container>();
     m_PlacementModelHolder->setName(kModelHolderName);
     placementGui->addChild(m_PlacementModelHolder);
-    placementGui->addChild(makeImage(kOkImage, kOkName));
-    placementGui->addChild(makeImage(kCancelImage, kCancelName));
-    placementGui->addChild(makeImage(kMoveImage, kMoveName));
+    // The cancel image stands left of the art by its own width, which is known only once its picture has arrived:
+    // the first placement of a session would otherwise lay it over the art and the confirm image.
+    const Weak<Playfield> self(this);
+    const auto relayOut = [self](Model&) {
+        if (const Ref<Playfield> playfield = self.lock(); playfield && playfield->isPlacementInProgress())
+            playfield->layOutPlacementButtons();
+    };
+    placementGui->addChild(makeImage(kOkImage, kOkName, relayOut));
+    placementGui->addChild(makeImage(kCancelImage, kCancelName, relayOut));
+    placementGui->addChild(makeImage(kMoveImage, kMoveName, relayOut));
     placementGridFootprint = make<GridFootprint>(kStartFootprintTiles, kStartFootprintTiles, true);
     placementGuiTween = make<scene::Tween>(placementGui, kGuiMoveSeconds, scene::Transition::kEaseInOut);
     placementGuiImageFilter = make<ColorFilter>();
@@ -256,6 +264,10 @@ void Playfield::qvRenderPlacementGui() {
     }
     placementGridFootprint->setShowMoveArrows(placementIsMobile);
     placementGridFootprint->qvRender();
+    layOutPlacementButtons();
+}
+
+void Playfield::layOutPlacementButtons() {
     if (!placementModel) return;
     if (!placementIsTile) scaleToIso(placementModel);
     const Rect bounds = placementModel->getBounds(placementModel->parent().get());

@@ -113,14 +113,9 @@ void Game::beginEndBattle() {
     const bool won = m_Battle->isVictory();
     const bool raid = isRaidType(m_PvpBattleType);
     if (won) {
-        if (raid) player.increasePvpWinsCount();
         SoundManager::play(Battle::kVictorySound);
     } else {
-        if (raid) {
-            player.increasePvpLoseCount();
-        } else {
-            player.dispatchEvent(CustomEvent(Player::kEventLosePveBattle));
-        }
+        if (!raid) player.dispatchEvent(CustomEvent(Player::kEventLosePveBattle));
         SoundManager::play(Battle::kDefeatSound);
     }
     const bool campaign = m_CurrentCampaignTag != nullptr;
@@ -198,6 +193,12 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
             results->m_MedalsDifference = medals;
             results->m_IsPvpBattle = true;
             player.adjustMedals(medals);
+            // Counted with the results, so that a raid whose results are taken back is no win or loss either.
+            if (won) {
+                player.increasePvpWinsCount();
+            } else {
+                player.increasePvpLoseCount();
+            }
             const int bonus =
                 won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
             // Before the registration's answer, the report waits for the id.

@@ -6,10 +6,12 @@
 #include "game/Globals.h"
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
+#include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
@@ -102,6 +104,16 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 void sendUntilAnswered(RaidReport pending);
 
+/// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
+/// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
+/// victory panel, or once a load has brought the player there.
+void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
+    SaveDataManager::takeBack(results);
+    if (results.playerId != Globals::playerID || results.shares.empty()) return;
+    HudCreationManager::homeworldInfoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
+                                            LocalizationManager::msg(why));
+}
+
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
 /// counts once, as that loss, and what its results brought is taken back. While the save is being loaded, the report
 /// goes up again once it is there, and the server answers as it did.
@@ -111,7 +123,7 @@ void takeBackResultsCountedLost(RaidReport answered) {
         return sendUntilAnswered(std::move(answered));
     }
     Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
-    SaveDataManager::takeBack(answered.results);
+    takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
@@ -175,7 +187,7 @@ void sendReportAwaitingId(int battleId) {
 void takeBackResultsAwaitingId() {
     const ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
     Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
-    SaveDataManager::takeBack(waiting.results);
+    takeBackRaidResults(waiting.results, "raid_results_unregistered_info");
 }
 
 /// A registration of a raid answered without an id; `number` names it.

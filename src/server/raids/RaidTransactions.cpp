@@ -250,6 +250,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     const std::int64_t raidedLast = lastRaidedBy(call);
     const std::vector<Candidate> nearest = candidates(call, attacker.medals);
     // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
+    bool anyRaidable = false;
     const auto pick = [&](bool bounded) {
         std::vector<std::int64_t> fair;
         int farthestFair = 0;
@@ -262,6 +263,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
             if (reach && candidate.distance > *reach) break;
             if (!fair.empty() && candidate.distance > farthestFair) break;
             if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+            anyRaidable = true;
             if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
                 partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
                 continue;
@@ -287,7 +289,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
     // nearest of them in medals rather than none.
     std::int64_t best = pick(true);
-    if (best == kNobody) best = pick(false);
+    if (best == kNobody && anyRaidable) best = pick(false);
     if (best != kNobody) {
         hold(call, best);
         rememberShownOpponent(call, best);

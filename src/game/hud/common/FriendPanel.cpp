@@ -56,12 +56,7 @@ void FriendPanel::start() {
         setPartVisible(kRankName, false);
     }
     m_GiftButton = findChild<ButtonElement>(kGiftButton);
-    if (m_GiftButton) {
-        const bool self = Player::player && shown->m_Id == Player::player->playerID;
-        const bool canGive = !self && Player::player && Player::player->canGiveGift(shown->m_Id);
-        m_GiftButton->setEnabled(canGive);
-        if (canGive) m_GiftButton->addClickFunction(ClickFunction(weakly(this, &FriendPanel::onGiftClick)));
-    }
+    refreshGiftButton();
     m_VisitButton = findChild<ButtonElement>(kVisitButton);
     if (m_VisitButton) {
         m_VisitButton->setEnabled(false);
@@ -73,6 +68,25 @@ void FriendPanel::start() {
     setPartVisible(kGameCenterMarker, (shown->m_FriendSource & PlayerInfoVO::kFriendSourceFlagGameCenter) != 0 &&
                                           InertGameCenterManager::s_CanViewGameCenter);
     updateDisplay();
+}
+
+// The gift button is lit while a gift to this friend may be sent. The list redraws its rows after every gift, so a
+// gift sent to the friend from elsewhere, or the last gift of the day sent to another friend, greys it too.
+void FriendPanel::refreshGiftButton() {
+    const Ref<PlayerInfoVO> shown = boundFriend();
+    if (!m_GiftButton || !shown) return;
+    const bool self = Player::player && shown->m_Id == Player::player->playerID;
+    const bool canGive = !self && Player::player && Player::player->canGiveGift(shown->m_Id);
+    m_GiftButton->setEnabled(canGive);
+    if (canGive && !m_GiftClickBound) {
+        m_GiftButton->addClickFunction(ClickFunction(weakly(this, &FriendPanel::onGiftClick)));
+        m_GiftClickBound = true;
+    }
+}
+
+void FriendPanel::updateDisplayInternal() {
+    ButtonElement::updateDisplayInternal();
+    refreshGiftButton();
 }
 
 void FriendPanel::onGiftClick() {
@@ -112,6 +126,7 @@ void FriendPanel::cleanupInternal() {
     if (m_PlayerData)
         m_PlayerData->removeEventListener(Player::EVENT_PLAYER_DATA_LOADED, this, &FriendPanel::onPlayerLoaded);
     m_GiftButton = nullptr;
+    m_GiftClickBound = false;
     m_VisitButton = nullptr;
     ButtonElement::cleanupInternal();
 }

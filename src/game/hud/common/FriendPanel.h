@@ -22,17 +22,20 @@ public:
 
 protected:
     void initVariablesInternal() override;
+    void updateDisplayInternal() override;
     void cleanupInternal() override;
 
 private:
     Ref<PlayerInfoVO> boundFriend() const;
     void setPartVisible(const std::string& name, bool visible);
+    void refreshGiftButton();
     void onGiftClick();
     void onRowClick();
     void onPlayerLoaded();
 
     std::string m_AllianceRankName;
     Ref<ButtonElement> m_GiftButton;
+    bool m_GiftClickBound = false;
     Ref<ButtonElement> m_VisitButton;
     Ref<PlayerInfoVO> m_PlayerHold;
     Ref<Player> m_PlayerData;

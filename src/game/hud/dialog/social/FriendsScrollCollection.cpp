@@ -77,8 +77,10 @@ void FriendsScrollCollection::onGiftsFetched(const std::vector<Ref<GiftVO>>& gif
     }
 }
 
+// Every gift redraws the rows, not only the last one the player may give: a gift sent to a friend from elsewhere must
+// grey that friend's button on the row, which a gift sent from the row greys at once.
 void FriendsScrollCollection::onGiveGift() {
-    if (!Player::player->canGiveGift()) updateDisplay();
+    updateDisplay();
 }
 
 int FriendsScrollCollection::getTotalGiftCount() const {
