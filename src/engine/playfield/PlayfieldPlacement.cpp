@@ -91,7 +91,8 @@ void Playfield::ensurePlacementGui() {
     m_PlacementModelHolder->setName(kModelHolderName);
     placementGui->addChild(m_PlacementModelHolder);
     // The cancel image stands left of the art by its own width, which is known only once its picture has arrived:
-    // the first placement of a session would otherwise lay it over the art and the confirm image.
+    // the first placement of a session would otherwise lay it over the art and the confirm image. Load callbacks run
+    // on a later update, never inside `getModel`, so each image is named and in the widget when its callback comes.
     const Weak<Playfield> self(this);
     const auto relayOut = [self](Model&) {
         if (const Ref<Playfield> playfield = self.lock(); playfield && playfield->isPlacementInProgress())
