@@ -1250,6 +1250,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a settled raid's release of the defender's hold only for views made before its battle began (every hold of the
 //     player's on that defender released): seed 180241, whose device B's late report settles its raid just after
 //     device A has viewed the same defender for a raid of its own, which the server must still register
+//   a loss of a raid named by its mark alone refused once the raid's results, naming that mark, were taken (taken,
+//     the raid counted won and lost): seed 222036, whose device B wins its raid and reports it, and whose device A,
+//     whose save never got the battle's id, then counts the raid lost
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1259,7 +1262,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
-                                         26769U, 41495U, 166645U, 180241U));
+                                         26769U, 41495U, 166645U, 180241U, 222036U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

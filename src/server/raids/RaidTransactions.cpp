@@ -574,7 +574,7 @@ void settleAsLost(Context& context, const Value& battle) {
 }
 
 /// The battle of the player's that a report of its results named by that raid's mark; null when none did.
-Value raidOfMark(Context& context, std::int64_t attackerId, const std::string& raid) {
+Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string& raid) {
     return context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ? AND raid = ? ORDER BY id DESC LIMIT 1",
                           attackerId, raid);
 }
@@ -603,7 +603,7 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
         battle = call.db.row("SELECT * FROM raid_battles WHERE id = ? AND attacker_id = ?", battleId, call.playerId);
         if (battle.isNull()) throw Refusal("no such battle of the caller's");
     } else {
-        battle = raidOfMark(call, call.playerId, raid);
+        battle = battleOfRaid(call, call.playerId, raid);
     }
     if (!battle.isNull()) {
         if (battle["attacker_counted"].asBool()) return listOf(false);
