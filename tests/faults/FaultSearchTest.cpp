@@ -1118,7 +1118,11 @@ protected:
     }
 
     static void playOnUntil(const char* what, const std::function<bool()>& condition) {
-        constexpr std::int64_t kPatienceMillis = 300'000;
+        // Long enough for the faults that one wait may meet: a batch or a log-in left without an answer costs the
+        // watchdog's 50 seconds and the pause before it goes again, and a schedule may draw several of them in a row
+        // (one wait for the answers before a move met five, and took 328 seconds). A request that waits forever still
+        // ends the wait.
+        constexpr std::int64_t kPatienceMillis = 900'000;
         for (const std::int64_t end = Clock::millis() + kPatienceMillis; !condition();) {
             if (Clock::millis() > end) {
                 const Ref<Dialog> front = DialogManager::getActive();
