@@ -1257,6 +1257,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a loss of a raid named by its mark alone refused once the raid's results, naming that mark, were taken (taken,
 //     the raid counted won and lost): seed 222036, whose device B wins its raid and reports it, and whose device A,
 //     whose save never got the battle's id, then counts the raid lost
+//   the results of a raid refused as counted lost on the other device taken back by their amounts (kept, the raid
+//     counted won and lost): seed 181444, whose device B wins its raid while device A, started afresh, counts it
+//     lost first, and whose B spends lunar after the take-back
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1266,7 +1269,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
-                                         26769U, 41495U, 166645U, 180241U, 222036U));
+                                         26769U, 41495U, 166645U, 180241U, 181444U, 222036U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
