@@ -1120,8 +1120,8 @@ protected:
     static void playOnUntil(const char* what, const std::function<bool()>& condition) {
         // Long enough for the faults that one wait may meet: a batch or a log-in left without an answer costs the
         // watchdog's 50 seconds and the pause before it goes again, and a schedule may draw several of them in a row
-        // (one wait for the answers before a move met five, and took 328 seconds). A request that waits forever still
-        // ends the wait.
+        // (one wait for the answers before a move met five, and took 328 seconds). A game that never gets its answers
+        // still fails it.
         constexpr std::int64_t kPatienceMillis = 900'000;
         for (const std::int64_t end = Clock::millis() + kPatienceMillis; !condition();) {
             if (Clock::millis() > end) {
