@@ -1,0 +1,327 @@
+// Who may be raided, the holds that a viewed homeworld keeps, and the search for an opponent: which homeworlds are
+// within reach of the caller, in what turn they are offered, and the check before a revenge.
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "server/Features.h"
+#include "server/raids/RaidRules.h"
+#include "server/residents/PartyPower.h"
+#include "server/residents/Residents.h"
+#include "wire/Medals.h"
+#include "wire/SeededDraw.h"
+
+namespace driftkin::server::raidrules {
+
+using raids::kLongestRaidSeconds;
+
+bool isRaid(int type) {
+    return type == kBattleTypePvp || type == kBattleTypeRevenge;
+}
+
+// ---- What the server knows of a player ----
+
+Defender defenderOf(Context& context, std::int64_t playerId) {
+    const Value save = context.saves.record(playerId);
+    Defender defender;
+    defender.medals = save["medals"].asInt();
+    defender.level = save["level"].isNull() ? 1 : save["level"].asInt();
+    // The alliance that the save names is what its game saw last, and its game writes it; the alliances' own record
+    // says who is whose ally now.
+    const auto membership = allianceMembershipOf(context, playerId);
+    if (membership && membership->isMember()) defender.allianceId = membership->allianceId;
+    defender.shieldEnd = save["shieldEndTime"].asInt64();
+    for (const Value& slot : save["party"].list()) defender.hasParty = defender.hasParty || slot.asInt() >= 0;
+    return defender;
+}
+
+bool isShielded(Context& context, const Defender& defender) {
+    return defender.shieldEnd > context.now;
+}
+
+bool isPlaying(Context& context, std::int64_t playerId) {
+    return context.players.lastActive(playerId) > context.now - kPlayingSeconds;
+}
+
+/// Who holds the player's homeworld in view right now; `kNobody` when nobody does.
+std::int64_t viewerOf(Context& context, std::int64_t playerId) {
+    return context.db
+        .value("SELECT attacker_id FROM raid_views WHERE defender_id = ? AND viewed_at > ?", playerId,
+               context.now - kViewSeconds)
+        .asInt64();
+}
+
+/// Whether a raid on the player has started and may still be reported. One raid at a time: another would be staked
+/// on the same lunar.
+bool isUnderRaid(Context& context, std::int64_t playerId) {
+    return !context.db
+                .value(
+                    "SELECT 1 FROM raid_battles WHERE defender_id = ? AND battle_type IN (?, ?) AND finalized = 0 "
+                    "AND battle_time > ?",
+                    playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge}, context.now - kLongestRaidSeconds)
+                .isNull();
+}
+
+void hold(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                   defenderId, attackerId, context.now);
+}
+
+void hold(Call& call, std::int64_t defenderId) {
+    hold(call, defenderId, call.playerId);
+}
+
+void release(Context& context, std::int64_t defenderId, std::int64_t attackerId) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defenderId, attackerId);
+}
+
+/// A settled raid lets go of the hold that its own view and start made. A view of the same homeworld since its start,
+/// by another device of the attacker's account while the report was held back, keeps its hold for the raid it leads to.
+void releaseTheRaidsHold(Context& context, const Value& battle) {
+    context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at <= ?",
+                   battle["defender_id"], battle["attacker_id"], battle["battle_time"]);
+}
+
+namespace {
+
+enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPlaying = 2, kCheckPvpShield = 3 };
+
+/// How many of the players nearest in medals are considered; those most recently active first.
+constexpr int kMostCandidates = 500;
+/// Players whose medals lie no further than this from the caller's are all as fair a match: one battle could put the
+/// caller above or below any of them. A search draws among those of them not shown yet; with none that near, among
+/// the nearest, however many are as near as one another.
+constexpr int kMedalsAsFair = medals::kMostPerBattle;
+/// The search offers only those within reach of the caller's medals: all that are as fair a match, and when fewer
+/// than this many are, as many of the nearest, so that a player at either end of the medals, or on a server of few
+/// players, still meets a spread of homeworlds in turn. Someone further off is never offered, however often the
+/// caller searches.
+constexpr int kFewestInReach = 5;
+/// Beyond one battle's medals, a homeworld is within reach only while its party is at most this many times as
+/// strong as the caller's: on a server of few players the next one out in medals may hold a party many times the
+/// caller's, which no party can fight.
+constexpr double kMostPowerBeyondFair = 2;
+/// Spreads the seeds of two callers who search at the same second.
+constexpr std::int64_t kSeedPerCaller = 7919;
+constexpr char kPvpUnlockLevel[] = "pvpUnlockPlayerLevel";
+
+// ---- The search ----
+
+bool sameAlliance(const Defender& a, const Defender& b) {
+    return a.allianceId != kNoAllianceId && a.allianceId == b.allianceId;
+}
+
+}  // namespace
+
+/// Whether the attacker may raid the defender now, leaving aside whether the defender's game is running.
+bool mayBeRaidedWhatever(Context& context, std::int64_t defenderId, std::int64_t attackerId, const Defender& attacker,
+                         const Defender& defender) {
+    const std::int64_t viewer = viewerOf(context, defenderId);
+    return defender.hasParty && defender.level >= context.data.tuning(kPvpUnlockLevel) &&
+           !isShielded(context, defender) && !sameAlliance(attacker, defender) &&
+           (viewer == kNobody || viewer == attackerId) && !isUnderRaid(context, defenderId);
+}
+
+namespace {
+
+bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, const Defender& defender) {
+    return mayBeRaidedWhatever(call, playerId, call.playerId, attacker, defender) && !isPlaying(call, playerId);
+}
+
+/// The raid screen leaves out the opponents that it has already shown, so only those that the search has shown the
+/// caller since the screen opened are left out: a list that names others cannot steer the search to a player of the
+/// caller's choosing. A screen's first search leaves nobody out.
+void forgetShownOpponents(Call& call) {
+    call.db.run("DELETE FROM raid_offers WHERE attacker_id = ?", call.playerId);
+}
+
+void rememberShownOpponent(Call& call, std::int64_t defenderId) {
+    call.db.run("INSERT OR IGNORE INTO raid_offers (attacker_id, defender_id) VALUES (?, ?)", call.playerId,
+                defenderId);
+}
+
+/// A player whom the search may offer, and how far the player's medals lie from the caller's.
+struct Candidate {
+    std::int64_t id = kNobody;
+    int distance = 0;
+};
+
+/// The most recently active players with a stored homeworld other than the caller, the nearest to those medals
+/// first, and of those as near the most recently active. The medals come from the figures that the saves keep, so
+/// that the search reads the records of the nearest few rather than of them all.
+std::vector<Candidate> candidates(Call& call, int medals) {
+    const ValueList rows = call.db.rows(R"(
+        SELECT c.id, ABS(COALESCE(f.medals, 0) - ?) AS distance FROM (
+            SELECT p.id, p.last_active FROM players p
+            JOIN save_rows s ON s.player_id = p.id AND s.path = CAST(p.id AS TEXT)
+            WHERE p.id <> ? ORDER BY p.last_active DESC, p.id LIMIT ?) c
+        LEFT JOIN save_figures f ON f.player_id = c.id
+        ORDER BY distance, c.last_active DESC, c.id)",
+                                        medals, call.playerId, kMostCandidates);
+    std::vector<Candidate> found;
+    for (const Value& row : rows) found.push_back({row["id"].asInt64(), row["distance"].asInt()});
+    return found;
+}
+
+/// The opponents that the search has shown the caller since its raid screen opened: as many as it has searched.
+std::set<std::int64_t> shownOpponents(Call& call) {
+    std::set<std::int64_t> shown;
+    for (const Value& row : call.db.rows("SELECT defender_id FROM raid_offers WHERE attacker_id = ?", call.playerId)) {
+        shown.insert(row["defender_id"].asInt64());
+    }
+    return shown;
+}
+
+/// Of the opponents that the caller leaves out, those that the search has shown it, each with how long ago: 0 for
+/// the one shown last, by the place of its last mention in the list. The list is the caller's and may be as long as a
+/// body, so it is only read against the few shown, never looked up id by id.
+std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) {
+    const std::set<std::int64_t> shown = shownOpponents(call);
+    std::map<std::int64_t, std::size_t> ago;
+    const ValueList& ids = excluded.list();
+    for (std::size_t place = 0; place < ids.size() && !shown.empty(); ++place) {
+        const std::int64_t id = ids[place].asInt64();
+        if (shown.contains(id)) ago[id] = ids.size() - 1 - place;
+    }
+    return ago;
+}
+
+/// The defender of the caller's newest raid or revenge; `kNobody` when it has fought none.
+std::int64_t lastRaidedBy(Call& call) {
+    return call.db
+        .value(
+            "SELECT defender_id FROM raid_battles WHERE attacker_id = ? AND battle_type IN (?, ?) "
+            "ORDER BY battle_time DESC, id DESC LIMIT 1",
+            call.playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge})
+        .asInt64();
+}
+
+/// One of the opponents not shown yet, drawn from a seed of the caller, the time and how many it has been shown, so
+/// that a search is as repeatable as the clock and the same few players come in no fixed order.
+std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t shownCount) {
+    const auto mixed =
+        (call.playerId * kSeedPerCaller + call.now + static_cast<std::int64_t>(shownCount)) % seeded::kModulus;
+    auto seed = static_cast<std::uint32_t>(mixed == 0 ? 1 : mixed);
+    for (int step = 0; step < seeded::kSpinSteps; ++step) seed = seeded::next(seed);
+    const int last = static_cast<int>(fair.size()) - 1;
+    return fair[static_cast<std::size_t>(seeded::inRange(seeded::toFraction(seed), 0, last))];
+}
+
+}  // namespace
+
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. A random one of those within
+/// reach and not shown yet that are as fair a match as the nearest of them, so that the same few players do not come
+/// in one fixed order. Once every one within reach has been shown, the one of them shown longest ago comes round
+/// again, so that a search never waits on a server whose few players have all been seen.
+ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
+    const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
+    if (excluded.size() == 0) forgetShownOpponents(call);
+    const Defender attacker = defenderOf(call, call.playerId);
+    // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
+    if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
+    const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
+    const double power = partyPower(call, call.playerId);
+    const std::int64_t raidedLast = lastRaidedBy(call);
+    const std::vector<Candidate> nearest = candidates(call, attacker.medals);
+    // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
+    bool anyRaidable = false;
+    const auto pick = [&](bool bounded) {
+        std::vector<std::int64_t> fair;
+        int farthestFair = 0;
+        std::int64_t again = kNobody;
+        std::size_t longestAgo = 0;
+        int inReach = 0;
+        std::optional<int> reach;
+        bool raidedLastInReach = false;
+        for (const Candidate& candidate : nearest) {
+            if (reach && candidate.distance > *reach) break;
+            if (!fair.empty() && candidate.distance > farthestFair) break;
+            if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
+            anyRaidable = true;
+            if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
+                partyPower(call, candidate.id) > power * kMostPowerBeyondFair) {
+                continue;
+            }
+            if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
+            const auto shown = ago.find(candidate.id);
+            // The homeworld raided last, not shown at this screen yet, comes after every other within reach that is
+            // not.
+            if (candidate.id == raidedLast && shown == ago.end()) {
+                raidedLastInReach = true;
+                continue;
+            }
+            if (shown == ago.end()) {
+                if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
+                fair.push_back(candidate.id);
+            } else if (again == kNobody || shown->second > longestAgo) {
+                again = candidate.id;
+                longestAgo = shown->second;
+            }
+        }
+        return !fair.empty() ? drawOne(call, fair, ago.size()) : (raidedLastInReach ? raidedLast : again);
+    };
+    // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
+    // nearest of them in medals rather than none.
+    std::int64_t best = pick(true);
+    if (best == kNobody && anyRaidable) best = pick(false);
+    if (best != kNobody) {
+        hold(call, best);
+        rememberShownOpponent(call, best);
+    }
+    return listOf(best);
+}
+
+/// The caller lets go of a homeworld that it held.
+void setFinishedViewTime(Call& call, std::int64_t playerId) {
+    release(call, playerId, call.playerId);
+}
+
+/// When another player last began to view the caller's homeworld, while that still holds it; 0 otherwise.
+ValueList getLastViewTime(Call& call) {
+    return listOf(call.db
+                      .value("SELECT viewed_at FROM raid_views WHERE defender_id = ? AND viewed_at > ?", call.playerId,
+                             call.now - kViewSeconds)
+                      .asInt64());
+}
+
+/// The newest raid of that player on the caller that has not been revenged yet.
+Value revengeableRaid(Call& call, std::int64_t attackerId) {
+    return call.db.value(R"(
+        SELECT id FROM raid_battles
+        WHERE battle_type = ? AND attacker_id = ? AND defender_id = ? AND finalized = 1 AND revenged = 0
+        ORDER BY battle_time DESC, id DESC)",
+                         int{kBattleTypePvp}, attackerId, call.playerId);
+}
+
+namespace {
+
+/// Whether that player has a raid on the caller that no revenge has answered, settled or not.
+bool hasUnansweredRaid(Call& call, std::int64_t attackerId) {
+    return !call.db
+                .value(
+                    "SELECT 1 FROM raid_battles WHERE battle_type = ? AND attacker_id = ? AND defender_id = ? "
+                    "AND revenged = 0",
+                    int{kBattleTypePvp}, attackerId, call.playerId)
+                .isNull();
+}
+
+}  // namespace
+
+/// Whether a revenge on that player may start now; when it may, the caller holds the player's homeworld. Only a
+/// player who raided the caller and has not been answered may be asked after, since a hold keeps its owner out of the
+/// game for a while. A raid that is not settled yet is still being fought: its attacker is playing.
+ValueList checkPvp(Call& call, std::int64_t playerId) {
+    if (playerId == call.playerId || !call.players.exists(playerId)) throw Refusal("nobody to take revenge on");
+    if (!hasUnansweredRaid(call, playerId)) throw Refusal("no raid of that player's to answer");
+    if (revengeableRaid(call, playerId).isNull()) return listOf(kCheckPvpPlaying);
+    const std::int64_t viewer = viewerOf(call, playerId);
+    if (viewer != kNobody && viewer != call.playerId) return listOf(kCheckPvpAttacked);
+    if (isUnderRaid(call, playerId)) return listOf(kCheckPvpAttacked);
+    if (isPlaying(call, playerId)) return listOf(kCheckPvpPlaying);
+    if (isShielded(call, defenderOf(call, playerId))) return listOf(kCheckPvpShield);
+    hold(call, playerId);
+    return listOf(kCheckPvpOk);
+}
+
+}  // namespace driftkin::server::raidrules
