@@ -2951,6 +2951,61 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }
 
+// This device wins a raid, and the batch with its report is held back on a failing line for longer than a raid
+// lasts, no other raid on the defender meanwhile; the defender's game then settles the raid as a defence won, as it
+// may once the report can no longer come. The report that arrives after it is refused: the raid counts once, as that
+// defence, so this device takes back what the results brought, charges the medals that a defeat costs and says why,
+// rather than keeping a win that the server counts lost.
+TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    constexpr int kDefendersLunar = 2000;
+    constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
+    onServer([&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    const Ref<Game> game = Game::getInstance();
+    ASSERT_EQ(Player::player->getMedals(), kMedals);
+    PvpManager::battlePlayer(defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle) << "the raid begins";
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    ASSERT_LT(risk, 0) << "the raid has medals at stake";
+    runFor(3000);
+    std::int64_t battle = 0;
+    onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    ASSERT_GT(battle, 0) << "registered";
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
+        std::chrono::milliseconds(kLongestRaid).count();
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    ASSERT_GT(Player::player->getMedals(), kMedals) << "the results granted";
+    const double jackedBefore = lunarJackedInAll() - game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+
+    // The report still on its way, the defender's game finds the raid unreported once it can no longer come.
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    EXPECT_TRUE(
+        callAs(defender, "finalizeBattle",
+               {ValueMap{{"defenderId", defender}, {"battleId", battle}, {"starRating", 0}, {"lunarStolen", 0}}})[1]
+            .asBool())
+        << "the defender settles the raid as a defence won";
+    DialogManager::onAndroidBackButton();
+    runFor(60000);
+    reloadFromTheServer();
+    EXPECT_EQ(settledStars(*this, battle), std::optional<int>(0)) << "settled as the defence";
+    EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + risk) << "counted lost: the risk, and no win";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
+    EXPECT_EQ(lunarJackedInAll(), jackedBefore) << "the lunar that the raid took, taken back";
+    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);

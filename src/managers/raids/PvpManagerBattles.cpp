@@ -126,6 +126,21 @@ void takeBackResultsCountedLost(RaidReport answered) {
     takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
 }
 
+/// The server refused a won raid's report because the defender's game had settled the raid as a defence won before the
+/// report came: the raid counts once, as that defence, so what its results brought is taken back and the defeat costs
+/// the medals that the server names (`lost`, 0 or less). While the save is being loaded, the report goes up again once
+/// it is there, and the server answers as it did.
+void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
+    const Ref<Player> player = Player::player;
+    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
+        return sendUntilAnswered(std::move(answered));
+    }
+    Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
+    const bool here = player && player->playerID == answered.playerId && !answered.results.shares.empty();
+    takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
+    if (here) player->adjustMedals(std::min(lost, 0));
+}
+
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
     pending.call = TransactionManager::queueCall(
@@ -140,6 +155,9 @@ void sendRaidReport(RaidReport& pending) {
             if (!answered) return;
             if (reply[2].isText() && reply[2].asText() == raids::kCountedLost) {
                 return takeBackResultsCountedLost(std::move(*answered));
+            }
+            if (reply[2].isText() && reply[2].asText() == raids::kSettledAsDefence) {
+                return takeBackResultsSettledAsDefence(std::move(*answered), reply[3].asInt());
             }
             if (answered->onAnswer) answered->onAnswer(reply[1]);
         },
