@@ -7,6 +7,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
@@ -107,11 +108,20 @@ void sendUntilAnswered(RaidReport pending);
 /// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
 /// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
 /// victory panel, or once a load has brought the player there.
+/// The notices that a raid's results were taken back, with their reasons, until they close.
+std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
+
+void tellOfResultsTakenBack(const std::string& why) {
+    std::erase_if(s_ResultsTakenBackNotices, [](const auto& notice) { return notice.first->isClosed(); });
+    const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(
+        LocalizationManager::msg("raid_results_taken_back_title"), LocalizationManager::msg(why));
+    s_ResultsTakenBackNotices.emplace_back(notice, why);
+}
+
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    HudCreationManager::homeworldInfoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
-                                            LocalizationManager::msg(why));
+    tellOfResultsTakenBack(why);
 }
 
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
@@ -496,6 +506,18 @@ bool PvpManager::leaveRaidToItsDevice(const std::string& device, double startedA
     // or one whose device no save names; within the run, this device's raid is one whose results it took, and they
     // go up on top of the save that still marks it.
     return reloadedInTheRun;
+}
+
+std::vector<std::string> PvpManager::untoldResultsTakenBack() {
+    std::vector<std::string> reasons;
+    for (const auto& [notice, why] : std::exchange(s_ResultsTakenBackNotices, {})) {
+        if (!notice->isClosed() && !notice->isActive()) reasons.push_back(why);
+    }
+    return reasons;
+}
+
+void PvpManager::tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons) {
+    for (const std::string& why : reasons) tellOfResultsTakenBack(why);
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {
