@@ -2761,6 +2761,97 @@ TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCo
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "and in the game";
 }
 
+/// The player wins a raid in a start of the game that is killed once the server has run the batch with the raid's
+/// report, before anything after it goes up (its answer never comes). With `registeredLate` the registration's answer
+/// comes only after the battle has ended, and the report goes up with it. Checks that the next start holds the
+/// results, once, as the server counts the raid won.
+void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
+    constexpr int kMedals = 100;
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender",
+        ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int won = test.killedStart([defender, registeredLate] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        // The registration's answer never comes, and the game sends its batch again only once the battle is over.
+        if (registeredLate) EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return 0;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        if (!registeredLate) {
+            // Registered, and the save that marks the raid under way stored.
+            EarnedOnce::runFor(3000);
+            EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
+        }
+        // The batch with the report runs on the server, and its answer never comes.
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
+        int before = 0;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            before = Player::player->getMedals();
+            EarnedOnce::frame();
+        }
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        if (registeredLate) {
+            EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+            // The answer comes before the next timed upload, as one that arrives just after the battle's end does;
+            // here it comes only after the wait for the lost answer, so the timed uploads are put off until then.
+            SaveDataManager::setNoSaveTimeInSecs(120);
+        }
+        EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+        return Player::player->getMedals() - before;
+    });
+    ASSERT_GT(won, 0) << "the results were granted before the kill";
+    int stars = 0;
+    int stolen = 0;
+    test.onServer([&](server::Context& context) {
+        const Value battle = context.db.row(
+            "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", player);
+        ASSERT_TRUE(battle["finalized"].asBool()) << "the report ran before the kill";
+        stars = battle["star_rating"].asInt();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    ASSERT_GT(stars, 0) << "settled as won";
+    ASSERT_GT(stolen, 0);
+    EXPECT_EQ(test.storedLunarOf(defender), kDefendersLunar - stolen) << "the lunar that the raid took, taken";
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals + won) << "the raid's medals, as the server counts it won";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + won) << "in the game after the next start";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 1) << "and the win";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "nor told of as unfinished";
+}
+
+// The player wins a raid that the server has registered, and the game is killed once the server has run the batch
+// with the raid's report. The server counts the raid won and has moved the defender's lunar, so the save must hold
+// what the raid brought. Found at the next start with its mark still set, the raid would be counted lost by that
+// mark, which the server refuses, and the raid would count for nothing here while the defender lost lunar to it.
+TEST_F(EarnedOnce, ARaidKilledOnceItsReportRanKeepsItsResults) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledOnceItsReportRan(*this, false);
+}
+
+// As the row before, with the raid's registration answered only after its battle has ended: the report, which waited
+// for the id, goes up with the results ahead of it.
+TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledOnceItsReportRan(*this, true);
+}
+
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
 /// stored. Gives the battle.
 std::int64_t aRaidRegisteredHere(EarnedOnce& test, std::int64_t player, int medals) {

@@ -483,12 +483,14 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
     EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0, everyoneElse))[1].asInt64(), near.playerId)
         << "nobody was shown yet";
 
-    // The raid screen's own course: its first search, then one that leaves out what it showed.
+    // The raid screen's own course: its first search, then one that leaves out what it showed. The one offered at
+    // the screen before waits behind the others within reach.
     ask(attacker, "setFinishedViewTime", listOf(near.playerId));
-    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), near.playerId);
-    ask(attacker, "setFinishedViewTime", listOf(near.playerId));
-    const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(near.playerId)))[1].asInt64();
-    EXPECT_NE(next, near.playerId);
+    const std::int64_t first = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+    EXPECT_NE(first, near.playerId) << "offered at the screen before";
+    ask(attacker, "setFinishedViewTime", listOf(first));
+    const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(first)))[1].asInt64();
+    EXPECT_NE(next, first);
     EXPECT_NE(next, victim.playerId) << "a resident is nearer in medals";
 }
 
@@ -535,7 +537,8 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
 
 // A player of the first hours, with a party of 450 to 1,100 power and up to 150 medals, alone or in either of the
 // residents' alliances, searches ten times at one raid screen: the search offers a spread of homeworlds, none with a
-// party far beyond the player's; and at the next screen, after a raid, the one just raided comes after the others.
+// party far beyond the player's; at the next screen, after a raid, the one just raided comes after the others; and
+// over the visits of the raid screen that follow, those within reach take turns.
 // The last row lifts every resident a thousand medals above a player whose party is far weaker than any of theirs:
 // the search then offers the nearest in medals, and those after them, rather than nobody.
 TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
@@ -667,6 +670,53 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
         EXPECT_NE(next, raided) << "the one just raided, with " << offered.size() << " in reach";
         ask(attacker, "setFinishedViewTime", listOf(next));
+
+        // The player's own course over an hour or so: fourteen visits of the raid screen a few minutes apart, one
+        // search each, a raid at every third (won and lost in turn), otherwise leaving. Those within reach take
+        // turns: nobody comes twice in a row, and nobody fills much more than a fair share of the visits.
+        constexpr int kVisits = 14;
+        std::map<std::int64_t, int> visitsOf;
+        int inARow = 0;
+        std::int64_t previous = next;
+        std::string course;
+        for (int visit = 0; visit < kVisits; ++visit) {
+            Clock::advance(4 * 60 * 1000);
+            const std::int64_t id = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+            ASSERT_TRUE(residents.contains(id)) << "visit " << visit << " found " << id;
+            ++visitsOf[id];
+            if (id == previous) ++inARow;
+            previous = id;
+            course += " " + residents[id];
+            if (visit % 3 != 2) {
+                ask(attacker, "setFinishedViewTime", listOf(id));
+                continue;
+            }
+            const std::int64_t battle = initBattle(attacker, id);
+            ASSERT_GT(battle, 0) << "visit " << visit;
+            const bool won = visit % 2 == 0;
+            ASSERT_TRUE(ask(attacker, "finalizeBattle",
+                            listOf(ValueMap{{"defenderId", id},
+                                            {"battleId", battle},
+                                            {"starRating", won ? 7 : 0},
+                                            {"lunarStolen", 0},
+                                            {"lunarPercent", 1},
+                                            {"shipStolen", 0},
+                                            {"habitatPercent", 0}}))[1]
+                            .asBool())
+                << "visit " << visit;
+        }
+        int most = 0;
+        for (const auto& [id, times] : visitsOf) most = std::max(most, times);
+        std::printf("  %d visits: %zu names, the most frequent %d times, %d in a row:%s\n", kVisits, visitsOf.size(),
+                    most, inARow, course.c_str());
+        if (fair >= 3) {
+            EXPECT_EQ(inARow, 0) << course;
+            EXPECT_LE(most, 4) << course;
+        }
+        // No longer playing by now, this player would be within reach of the next; a shield keeps it out.
+        server->backend().with([&](Context& context) {
+            context.saves.setFields(attacker.playerId, {}, ValueMap{{"shieldEndTime", context.now + 86400}});
+        });
     }
     lift(0);
 }

@@ -175,6 +175,8 @@ void sendReportAwaitingId(int battleId) {
     ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
     // A report for another save than the one played now stays unsent, as a dropped one does.
     if (waiting.playerId != Globals::playerID) return;
+    // What the results left in the save goes up ahead of the report, in its batch, as for a raid registered in time.
+    SaveDataManager::exec();
     waiting.report.set("battleId", battleId);
     sendUntilAnswered({.battleId = battleId,
                        .playerId = waiting.playerId,
@@ -388,8 +390,14 @@ bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     return true;
 }
 
-void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant) {
+void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant,
+                                  const std::function<void()>& report) {
     SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
+    // A game killed once the server has settled the raid by its report must find the results in the save, or its next
+    // start would count the raid lost by the mark that the save still held: the results go first, in the same batch.
+    // Before the registration's answer the report waits, and the results with it, behind the registration's batch.
+    if (battleId > 0) SaveDataManager::exec();
+    if (report) report();
     if (battleId > 0) {
         const auto report = std::ranges::find_if(s_UnansweredReports, [battleId](const RaidReport& pending) {
             return pending.battleId == battleId && pending.raid.empty() && pending.playerId == Globals::playerID;

@@ -492,6 +492,10 @@ void registerRaids(Registry& registry) {
                               R"(
         ALTER TABLE raid_battles ADD COLUMN raid TEXT;
         CREATE INDEX raid_battles_by_raid ON raid_battles (attacker_id, raid);
+    )",
+                              R"(
+        ALTER TABLE raid_offers ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE raid_offers ADD COLUMN at_screen INTEGER NOT NULL DEFAULT 1;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
