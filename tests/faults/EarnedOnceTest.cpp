@@ -2761,11 +2761,22 @@ TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCo
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "and in the game";
 }
 
+/// How the raid of `aRaidKilledOnceItsReportRan` reaches its kill.
+enum class ReportRan {
+    /// Registered in time; the batch with the report runs on the server and its answer never comes.
+    kUnanswered,
+    /// As `kUnanswered`, with the registration's answer coming only after the battle has ended: the report goes up
+    /// with it.
+    kUnansweredRegisteredLate,
+    /// Registered in time; the server takes the report and refuses the upload beside it, and the game is killed a
+    /// moment after that answer, well before the next timed upload.
+    kUploadBesideItRefused,
+};
+
 /// The player wins a raid in a start of the game that is killed once the server has run the batch with the raid's
-/// report, before anything after it goes up (its answer never comes). With `registeredLate` the registration's answer
-/// comes only after the battle has ended, and the report goes up with it. Checks that the next start holds the
-/// results, once, as the server counts the raid won.
-void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
+/// report, as `how` says, before the next timed upload. Checks that the next start holds the results, once, as the
+/// server counts the raid won.
+void aRaidKilledOnceItsReportRan(EarnedOnce& test, ReportRan how) {
     constexpr int kMedals = 100;
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = test.ownPlayer();
@@ -2777,7 +2788,8 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
         context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                        defender, player, context.now);
     });
-    const int won = test.killedStart([defender, registeredLate] {
+    const int won = test.killedStart([defender, how] {
+        const bool registeredLate = how == ReportRan::kUnansweredRegisteredLate;
         Player& self = *Player::player;
         for (int slot = 0; slot < 6; ++slot) {
             self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
@@ -2797,8 +2809,9 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
             EarnedOnce::runFor(3000);
             EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
         }
-        // The batch with the report runs on the server, and its answer never comes.
-        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
+        const bool refused = how == ReportRan::kUploadBesideItRefused;
+        FaultyTransport& transport = EarnedOnce::spoil(
+            {refused ? FaultyTransport::kRefuseCall : FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
         int before = 0;
         for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
             before = Player::player->getMedals();
@@ -2811,7 +2824,13 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
             // here it comes only after the wait for the lost answer, so the timed uploads are put off until then.
             SaveDataManager::setNoSaveTimeInSecs(120);
         }
+        // The next timed upload comes only after the kill.
+        if (refused) SaveDataManager::setNoSaveTimeInSecs(60);
         EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+        if (refused) {
+            EarnedOnce::runFor(1000);
+            EXPECT_THAT(Journey::current().takeProblems(), testing::Contains(testing::HasSubstr("was refused")));
+        }
         return Player::player->getMedals() - before;
     });
     ASSERT_GT(won, 0) << "the results were granted before the kill";
@@ -2842,14 +2861,22 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
 // mark, which the server refuses, and the raid would count for nothing here while the defender lost lunar to it.
 TEST_F(EarnedOnce, ARaidKilledOnceItsReportRanKeepsItsResults) {
     Save::afterTutorial().prepare(*this);
-    aRaidKilledOnceItsReportRan(*this, false);
+    aRaidKilledOnceItsReportRan(*this, ReportRan::kUnanswered);
 }
 
 // As the row before, with the raid's registration answered only after its battle has ended: the report, which waited
 // for the id, goes up with the results ahead of it.
 TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
     Save::afterTutorial().prepare(*this);
-    aRaidKilledOnceItsReportRan(*this, true);
+    aRaidKilledOnceItsReportRan(*this, ReportRan::kUnansweredRegisteredLate);
+}
+
+// As the first of these rows, with the server taking the report and refusing the upload beside it (the results then
+// are not stored yet), and the game killed a moment after that answer: the results go up again at once, rather than
+// with the next timed upload, so that the save holds them as the server counts the raid won.
+TEST_F(EarnedOnce, ARaidWhoseResultsUploadIsRefusedBesideItsReportKeepsItsResults) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledOnceItsReportRan(*this, ReportRan::kUploadBesideItRefused);
 }
 
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
@@ -3146,6 +3173,69 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAReloadAreStillSaidOnTheHomeworld
     EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
     EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
     EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the player is told, once";
+}
+
+// A raid won whose report the defender's game outran: the server refuses it as a defence, and the game takes back
+// what the results brought and charges the defeat. The results went up with the report, so the take-back goes up at
+// once; killed a moment after the answer, well before the next timed upload, the save holds the defeat alone.
+TEST_F(EarnedOnce, ARaidsResultsTakenBackGoUpAtOnce) {
+    Save::afterTutorial().prepare(*this);
+    static constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender =
+        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int left = killedStart([this, defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return kMedals;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        EarnedOnce::runFor(3000);
+        const int battle = game->m_BattleId;
+        EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
+            std::chrono::milliseconds(kLongestRaid).count();
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            EarnedOnce::frame();
+        }
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        EXPECT_GT(Player::player->getMedals(), kMedals) << "the results granted";
+        // The next timed upload comes only after the kill.
+        SaveDataManager::setNoSaveTimeInSecs(2 * std::chrono::seconds(kLongestRaid).count());
+        Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+        EXPECT_TRUE(
+            callAs(defender, "finalizeBattle",
+                   {ValueMap{{"defenderId", defender}, {"battleId", battle}, {"starRating", 0}, {"lunarStolen", 0}}})[1]
+                .asBool())
+            << "the defender settles the raid as a defence won";
+        EarnedOnce::runUntil([] { return Player::player->getMedals() < kMedals; });
+        EarnedOnce::runFor(1000);
+        return Player::player->getMedals();
+    });
+    ASSERT_LT(left, kMedals) << "the results taken back and the defeat charged before the kill";
+    EXPECT_EQ(storedMedalsOf(player), left) << "stored before the kill";
+    startAgain();
+    runFor(20000);
+    EXPECT_EQ(storedMedalsOf(player), left) << "the defeat once, and no win";
+    EXPECT_EQ(Player::player->getMedals(), left) << "in the game after the next start";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 0) << "no win";
+    std::int64_t battle = 0;
+    onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    EXPECT_EQ(settledStars(*this, battle), std::optional<int>(0)) << "settled as the defence";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {

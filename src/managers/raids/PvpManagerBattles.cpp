@@ -121,6 +121,8 @@ void tellOfResultsTakenBack(const std::string& why) {
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
+    // The results may have gone up with the report: their take-back goes up at once, in the next batch.
+    SaveDataManager::exec();
     tellOfResultsTakenBack(why);
 }
 
@@ -148,7 +150,10 @@ void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
     Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
     const bool here = player && player->playerID == answered.playerId && !answered.results.shares.empty();
     takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
-    if (here) player->adjustMedals(std::min(lost, 0));
+    if (!here) return;
+    player->adjustMedals(std::min(lost, 0));
+    // In the same batch as the take-back.
+    SaveDataManager::exec();
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
@@ -169,7 +174,10 @@ void sendRaidReport(RaidReport& pending) {
             if (reply[2].isText() && reply[2].asText() == raids::kSettledAsDefence) {
                 return takeBackResultsSettledAsDefence(std::move(*answered), reply[3].asInt());
             }
-            if (answered->onAnswer) answered->onAnswer(reply[1]);
+            if (answered->onAnswer) return answered->onAnswer(reply[1]);
+            // The report of a raid's results, taken: should the upload beside it have been refused, the results go
+            // up again at once rather than with the next timed upload.
+            if (answered->playerId == Globals::playerID) SaveDataManager::exec();
         },
         listOf(pending.report));
 }
@@ -471,6 +479,12 @@ void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, in
 }
 
 void PvpManager::resendDroppedReports() {
+    // What the save holds that the server has not stored, the results of a raid among it, goes up ahead of the
+    // reports, in their batch.
+    const bool resends = std::ranges::any_of(s_UnansweredReports, [](const RaidReport& pending) {
+        return pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call);
+    });
+    if (resends) SaveDataManager::exec();
     for (RaidReport& pending : s_UnansweredReports) {
         if (pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call)) {
             sendRaidReport(pending);
