@@ -199,6 +199,52 @@ TEST_F(Crystallizer, ThePreviewFollowsTheBeastThatAFlingLeavesOnTheLine) {
     EXPECT_EQ(crystallizingPicture(*dialog), chosen->getHudFilenameFullBody());
 }
 
+// A player stops on a beast in the middle of the list by dragging it onto the line and holding it there before letting
+// go, or by turning the wheel a notch at a time; either way the dialog then shows that beast.
+TEST_F(Crystallizer, AHeldDragAndEachNotchOfTheWheelStopOnTheBeastOnTheLine) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 8; ++level) housedPet(level);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    const auto& entries = list.entries();
+    ASSERT_EQ(entries.size(), 6U);
+    const auto at = [&] { return std::ranges::find(entries, list.getSelectedObject()) - entries.begin(); };
+    const auto restsOn = [&](std::ptrdiff_t index, const std::string& when) {
+        EXPECT_FALSE(list.m_IsInFlickingState) << when;
+        EXPECT_EQ(at(), index) << when;
+        EXPECT_EQ(dialog->selectedPet(), entries[static_cast<std::size_t>(index)]->getTargetPet()) << when;
+        EXPECT_NEAR(list.getSelectedObject()->getDisplay()->x(), 55, 0.5) << when << ": it stands on the line";
+    };
+    const double pitch = entries[1]->getDisplay()->y() - entries[0]->getDisplay()->y();
+    ASSERT_GT(pitch, 0);
+
+    // Two entries up, a few pixels a frame, then held still for a fifth of a second.
+    const Point start = list.getMaskRectangle().center();
+    stage->pointerDown(start);
+    const int steps = 30;
+    for (int i = 1; i <= steps; ++i) {
+        stage->pointerMove({start.x, start.y - 2 * pitch * i / steps});
+        frames();
+    }
+    ASSERT_EQ(at(), 2) << "the drag brought the third beast onto the line";
+    frames(6);
+    release();
+    frames(60);
+    restsOn(2, "after a held drag");
+
+    stage->wheel(start, -1);
+    frames();
+    restsOn(3, "a notch towards the player");
+    stage->wheel(start, 1);
+    stage->wheel(start, 1);
+    frames();
+    restsOn(1, "two notches away from the player");
+    stage->wheel(start, 4);
+    frames();
+    restsOn(0, "the wheel stops at the first beast");
+}
+
 TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     // Beasts of several species, so that each shows a picture of its own.
     const auto& species = MonsterTag::STARTER_PET_IDS;
