@@ -14,19 +14,13 @@
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
-#include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/codec/Deflate.h"
-#include "platform/core/RunLoop.h"
-#include "platform/io/Files.h"
 #include "support/game/BeastListLayout.h"
-#include "support/game/ContentFolder.h"
-#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -251,18 +245,9 @@ TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     std::vector<Ref<Pet>> pets;
     for (int level = 2; level < 14; ++level) pets.push_back(housedPet(level, species[level % species.size()]));
     // The beasts' pictures come from the packed content, so that the portrait really shows one.
-    const auto folder = test::packedContentFolder();
-    const auto contents = AssetStash::decodeContents(Files::read((folder / AssetStash::kContentsFile).string()));
-    std::vector<std::string> cached;
-    for (const auto& pet : pets) {
-        const std::string path = pet->getHudFilenameFullBody();
-        const auto entry = contents.find(path);
-        if (entry == contents.end() || std::ranges::count(cached, path) > 0) continue;
-        const Bytes stored =
-            Files::readRange((folder / AssetStash::kStashFile).string(), entry->second.offset, entry->second.length);
-        ClipAssetManager::insertIntoCache(path, entry->second.deflated ? inflateRaw(stored) : stored);
-        cached.push_back(path);
-    }
+    std::vector<std::string> pictures;
+    for (const auto& pet : pets) pictures.push_back(pet->getHudFilenameFullBody());
+    cachePackedPictures(pictures);
     store(*crystalOf(ElementManager::kWildCardElementId, 8, 8));
     const auto dialog = open();
     ASSERT_TRUE(dialog);
@@ -271,15 +256,6 @@ TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     const auto image = dialog->findChild<HudImage>(CrystalizePetDialog::kSelectedPetPicture);
     ASSERT_TRUE(portrait && image);
     ASSERT_EQ(Utils::getChildByName(portrait, image->getDisplay()->name()), image->getDisplay());
-    const auto loadPictures = [this] {
-        for (int i = 0; i < 10; ++i) {
-            do {
-                RunLoop::turn();
-            } while (RunLoop::busy());
-            ClipAssetManager::update(33);
-            frames();
-        }
-    };
     // The picture placed in the portrait's frame; a new beast's picture takes its place.
     const auto shown = [&]() -> Ref<display::DisplayObject> {
         const auto frame = image->getDisplayAsContainer();
@@ -300,7 +276,6 @@ TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     ASSERT_NE(chosen->getHudFilenameFullBody(), first->getHudFilenameFullBody());
     EXPECT_TRUE(shown()) << "the chosen beast's picture is shown";
     EXPECT_NE(shown(), firstPicture) << "the first beast's picture stayed in the fusion card";
-    for (const auto& path : cached) ClipAssetManager::removeFromCache(path);
 }
 
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {
