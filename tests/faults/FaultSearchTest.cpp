@@ -999,9 +999,12 @@ protected:
             EXPECT_GE(found.offensiveBattles, 1) << "the player's raid listed among their battles";
         }
         for (const Ledger* raider : {&ledger, otherLedger}) {
-            // What the results brought on the device: the lunar taken and the bonus, and the medals, once.
+            // What the results brought on the device: the lunar taken and the bonus, and the medals, once. On a device
+            // whose window was cut, and whose raid the server holds no battle of, the registration may have been
+            // refused while the battle ran: the results then went back in the moment they came, and brought nothing.
             if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
             const OwnChange& brought = raider->own.at(raider->raidChange);
+            if (mayLackTheResults.contains(raider) && brought == OwnChange{}) continue;
             EXPECT_EQ(brought, (OwnChange{.lunar = raider->raidLunarDue, .medals = raider->raidMedalsDue}))
                 << "what the player's raid brought: " << brought.lunar << " lunar and " << brought.medals
                 << " medals, for " << raider->raidLunarDue << " and " << raider->raidMedalsDue;
