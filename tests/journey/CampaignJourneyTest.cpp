@@ -35,6 +35,7 @@
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/buildings/BuildingConstants.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -49,6 +50,7 @@
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/TextChecks.h"
+#include "support/game/TopBars.h"
 #include "support/game/WindowSizes.h"
 
 namespace driftkin::test {
@@ -719,6 +721,45 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
     const Ref<Tile> again = Player::player->getTileFromBuildTable(laboratory->luid());
     ASSERT_TRUE(again) << "the laboratory is in the save";
     EXPECT_TRUE(Player::player->getAllBattleItems().empty()) << "the save holds no item any more";
+}
+
+// A building whose construction ends while the player is away in a battle is handed over in the first second back
+// at home, and only then, with the experience of its construction time, which the bar along the top counts.
+TEST_F(CampaignJourney, ABuildingFinishedDuringALostBattleGivesTheExperienceOfItsTimeOnceBackHome) {
+    // The laboratory is built in two minutes: ceil((120 s x 0.2) ^ 0.65) by the content's tuning.
+    constexpr int kLaboratoryExperience = 8;
+    start(Save::afterTutorial().withLunar(10'000));
+    tapStoreItem(kLaboratoryStoreItem);
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    const Ref<Tile> laboratory = newestBuilding(BuildingConstants::kBuildingTypeLaboratory);
+    const auto beingBuilt = [&laboratory] {
+        return BuildingManager::isAppointmentScheduled(*laboratory, BuildingManager::kAppointmentTypeConstruction);
+    };
+    ASSERT_TRUE(beingBuilt());
+    Player& player = *Player::player;
+    // The purchase has brought its own experience already.
+    const int xp = player.getXp();
+
+    // The party of the tutorial, standing still, loses, and a defeat brings no experience.
+    arrange(kPlainBattle, 0, 1, 1);
+    enterBattleAt(kPlainBattle);
+    standStill();
+    const auto end = endDialog();
+    ASSERT_FALSE(battle().isVictory());
+    wait(timeLeft(*laboratory));
+    EXPECT_TRUE(beingBuilt()) << "handed over while the results stand";
+    EXPECT_EQ(player.getXp(), xp);
+
+    tapOn(end->child("DoneButtonMC"));
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    CampaignManager::hideMap();
+    runUntil(&Journey::playing);
+    runFor(1500);
+    EXPECT_FALSE(beingBuilt());
+    EXPECT_EQ(player.getXp() - xp, kLaboratoryExperience);
+    EXPECT_EQ(experienceBarText(), LocalizationManager::msg("exp_to_level", {player.getXPToGoBeforeLevelingUp()}));
+    savePicture("journey-laboratory-built-during-a-battle");
 }
 
 // What the player rightly keeps may grow: the save holds one record for each kind of evolution item that a battle

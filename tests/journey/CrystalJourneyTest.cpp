@@ -12,13 +12,17 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/beasts/crystals/CrystalPetConfirmations.h"
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
+#include "game/hud/dialog/beasts/crystals/NewCrystalDialog.h"
 #include "game/player/Player.h"
 #include "managers/DialogManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "support/game/Journey.h"
+#include "support/game/TopBars.h"
 
 namespace driftkin::test {
 namespace {
@@ -98,6 +102,34 @@ TEST_F(Journey, ACrystalMadeOfOneBeastAndFusedIntoAnotherIsKeptAfterARestart) {
     EXPECT_FALSE(find(beasts, sacrifice)) << "the crystallized beast is gone";
     ASSERT_TRUE(find(beasts, raised));
     EXPECT_EQ(find(beasts, raised)->crystalEnhancement, before + 1);
+}
+
+// A finished crystallization waits for the tap that shows its crystal; that tap hands it over, with the experience of
+// its time, which the bar along the top counts.
+TEST_F(Journey, AFinishedCrystallizationGivesTheExperienceOfItsTimeAtTheTapThatShowsTheCrystal) {
+    start(Save::afterTutorial().withLunar(kLunar).withStarterKin(2, 1));
+    buyBuilding(kCrystallizerStoreItem);
+    tapBuilding(BM::kBuildingTypeCrystallizer).tap("CrystalizePetButtonMC").readNotices();
+    const auto dialog = DialogManager::getDialogByType<CrystalizePetDialog>();
+    ASSERT_TRUE(dialog && dialog->selectedPet());
+    pressUntil(*this, *dialog, CrystalizePetDialog::kCrystalizeButton, [&dialog] { return dialog->isClosed(); });
+    ASSERT_TRUE(dialog->isClosed()) << "the crystallization started";
+    const Ref<Tile> crystallizer = newestBuilding(BM::kBuildingTypeCrystallizer);
+    const auto job =
+        BM::getAppointmentData(*crystallizer, BM::kAppointmentTypeCrystallize, BM::kAppointmentSlotScheduled);
+    ASSERT_TRUE(job);
+    Player& player = *Player::player;
+    const int experience = toInt(Macro::getXpForAppointmentTime(job->getDuration(), player.getLevel()));
+    ASSERT_GT(experience, 0);
+    const int xp = player.getXp();
+
+    waitUntilDone(*crystallizer);
+    EXPECT_EQ(player.getXp(), xp) << "the crystallization is handed over before the tap";
+    tapTile(*crystallizer);
+    ASSERT_TRUE(DialogManager::getDialogByType<NewCrystalDialog>()) << "the tap shows the new crystal";
+    EXPECT_EQ(player.getXp() - xp, experience);
+    EXPECT_EQ(experienceBarText(), LocalizationManager::msg("exp_to_level", {player.getXPToGoBeforeLevelingUp()}));
+    savePicture("journey-crystal-handed-over");
 }
 
 // The first crystallization of a young beast teaches first that it gives a weak crystal, and the player, pressing

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "game/battle/BattleRecordData.h"
@@ -111,16 +112,20 @@ TEST_F(RaidOnline, OnceEveryoneWithinReachHasBeenShownTheOneShownLongestAgoComes
     for (int each = 0; each < 6; ++each) EXPECT_NE(next(), far) << "the one far off is out of reach";
 }
 
-// Three players about as near in medals are each as fair a match; a search that always offered them in one order
-// would show a player the same faces in the same order at every raid screen.
-TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrder) {
+// Three players about as near in medals are each as fair a match and come first; from then on those within reach,
+// the next two out in medals too, take turns over the raid screens: the one offered last waits behind the others, and
+// they come in no fixed order, so that a player does not meet the same faces in the same order at every screen.
+TEST_F(RaidOnline, OpponentsWithinReachTakeTurnsInNoFixedOrder) {
     const std::int64_t me = addRaider("Me", kHighMedals);
     const std::set<std::int64_t> near = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals + 20),
                                          addRaider("Near3", kHighMedals + 30)};
     addRaider("Far", kHighMedals + 400);
+    constexpr int kScreens = 12;
     std::set<std::int64_t> firsts;
     std::set<std::vector<std::int64_t>> orders;
-    for (int screen = 0; screen < 12; ++screen) {
+    std::map<std::int64_t, int> timesOf;
+    std::int64_t offeredLast = 0;
+    for (int screen = 0; screen < kScreens; ++screen) {
         ValueList shown;
         std::vector<std::int64_t> order;
         for (int each = 0; each < 3; ++each) {
@@ -128,13 +133,20 @@ TEST_F(RaidOnline, OpponentsAboutAsNearInMedalsComeInNoFixedOrder) {
             callAs(me, "setFinishedViewTime", listOf(found));
             shown.push_back(found);
             order.push_back(found);
+            ++timesOf[found];
         }
-        EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.end()), near) << "the near three";
+        EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.end()).size(), 3U) << "none twice at one screen";
+        if (screen == 0) EXPECT_EQ(std::set<std::int64_t>(order.begin(), order.end()), near) << "the nearest first";
+        if (screen > 0) EXPECT_NE(order[0], offeredLast) << "offered last at the screen before";
+        offeredLast = order.back();
         firsts.insert(order[0]);
         orders.insert(order);
         runFor(1000);
     }
-    EXPECT_EQ(firsts, near) << "each of the near three comes first at some screen";
+    EXPECT_EQ(timesOf.size(), 5U) << "the nearest five are within reach";
+    for (const auto& [id, times] : timesOf)
+        EXPECT_LE(times, kScreens * 3 / 4) << "a share of the offers beyond its turn";
+    EXPECT_GE(firsts.size(), 3U);
     EXPECT_GE(orders.size(), 3U);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
 #include "server/residents/PartyPower.h"
+#include "wire/Medals.h"
 #include "wire/RaidTime.h"
 
 namespace driftkin::server {
@@ -436,6 +437,75 @@ TEST_F(RaidReports, AWinReportedAfterItsRaidWasCountedLostIsRefusedAndSaysSo) {
     EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 8900);
 }
 
+// A raid won whose results come after its battle counted as a defence won (the defender's game settled it once the
+// longest raid was over, or another raid on the defender began after that): the raid counts once, as that defence.
+// The report is refused and says why, with what the defeat costs the attacker as the battle log shows it, so that the
+// game that fought it takes back its results and takes that loss; asked again, it answers the same. The loss is then
+// counted for the device that fought the raid: the other device, finding its mark, takes none. A report that names no
+// raid, from an older game, is answered as before, and a lost raid's report finds nothing to take back.
+TEST_F(RaidReports, AWinReportedAfterItsBattleCountedAsADefenceIsRefusedAndSaysSo) {
+    struct Case {
+        const char* what;
+        bool anotherRaidBegan;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"the defender's settlement", false}, {"another raid on the defender", true}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals - 100, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        Clock::advance(301'000);
+        if (c.anotherRaidBegan) {
+            const Login other = player(fmt::format("another-attacker-{}", medals), {.medals = medals});
+            ValueList shown;
+            for (int search = 0; search < 8; ++search) {
+                ValueList params{0};
+                if (!shown.empty()) params.push_back(shown);
+                const std::int64_t found = ask(other, "getRandomPvpOpponent", params)[1].asInt64();
+                if (found == raid.defenderId) break;
+                ask(other, "setFinishedViewTime", listOf(found));
+                shown.push_back(found);
+            }
+            EXPECT_GT(initBattle(other, raid.defenderId), 0) << "another raid on the defender";
+        } else {
+            EXPECT_TRUE(
+                ask(raid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", raid.battleId}}))[1].asBool());
+        }
+        const int defenderMedals = storedHomeworld(raid.defenderId)["medals"].asInt();
+        const int lost = medals::battleDelta(medals, medals - 100, 0, true);
+        ASSERT_LT(lost, 0);
+        ValueMap win = report(raid, 100);
+        win.set("raid", mark);
+        for (const char* asked : {"", "asked again, "}) {
+            const Value reply = finalize(raid, win);
+            EXPECT_FALSE(reply[1].asBool()) << asked << c.what;
+            EXPECT_EQ(reply[2].asText(), raids::kSettledAsDefence) << asked << c.what;
+            EXPECT_EQ(reply[3].asInt(), lost) << asked << c.what;
+        }
+        const auto lossBy = [&mark](const char* device) {
+            return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                            {"lunarStolen", 0}, {"raid", mark},  {"device", device}};
+        };
+        EXPECT_FALSE(finalize(raid, lossBy("tablet"))[1].asBool()) << "the other device's loss after " << c.what;
+        EXPECT_TRUE(finalize(raid, lossBy("phone"))[1].asBool()) << "the raid's own device, after a kill";
+        EXPECT_EQ(finalize(raid, win)[2].asText(), raids::kSettledAsDefence) << "still, after " << c.what;
+        const Value older = finalize(raid, report(raid, 100));
+        EXPECT_FALSE(older[1].asBool()) << "an older game's report after " << c.what;
+        EXPECT_TRUE(older[2].isNull()) << "an older game's report after " << c.what;
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 9000) << "the defender keeps its lunar after " << c.what;
+        EXPECT_EQ(defender["medals"].asInt(), defenderMedals) << "and only the defence's medals after " << c.what;
+    }
+    const Raid lostRaid = raidOn({.medals = 5000}, {.medals = 5000, .lunar = 9000});
+    Clock::advance(301'000);
+    EXPECT_TRUE(
+        ask(lostRaid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", lostRaid.battleId}}))[1].asBool());
+    ValueMap loss = report(lostRaid, 0, 0);
+    loss.set("raid", fmt::format("phone@{}", lostRaid.battleId));
+    const Value reply = finalize(lostRaid, loss);
+    EXPECT_FALSE(reply[1].asBool()) << "a lost raid's report after the defence";
+    EXPECT_TRUE(reply[2].isNull()) << "a lost raid's report after the defence";
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an
@@ -483,12 +553,14 @@ TEST_F(RaidReports, TheSearchLeavesOutOnlyThoseThatItHasShownTheCaller) {
     EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0, everyoneElse))[1].asInt64(), near.playerId)
         << "nobody was shown yet";
 
-    // The raid screen's own course: its first search, then one that leaves out what it showed.
+    // The raid screen's own course: its first search, then one that leaves out what it showed. The one offered at
+    // the screen before waits behind the others within reach.
     ask(attacker, "setFinishedViewTime", listOf(near.playerId));
-    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), near.playerId);
-    ask(attacker, "setFinishedViewTime", listOf(near.playerId));
-    const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(near.playerId)))[1].asInt64();
-    EXPECT_NE(next, near.playerId);
+    const std::int64_t first = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+    EXPECT_NE(first, near.playerId) << "offered at the screen before";
+    ask(attacker, "setFinishedViewTime", listOf(first));
+    const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0, listOf(first)))[1].asInt64();
+    EXPECT_NE(next, first);
     EXPECT_NE(next, victim.playerId) << "a resident is nearer in medals";
 }
 
@@ -535,7 +607,8 @@ TEST_F(RaidReports, TheSearchComesRoundOnlyToThoseWithinReachOfTheCallersMedals)
 
 // A player of the first hours, with a party of 450 to 1,100 power and up to 150 medals, alone or in either of the
 // residents' alliances, searches ten times at one raid screen: the search offers a spread of homeworlds, none with a
-// party far beyond the player's; and at the next screen, after a raid, the one just raided comes after the others.
+// party far beyond the player's; at the next screen, after a raid, the one just raided comes after the others; and
+// over the visits of the raid screen that follow, those within reach take turns.
 // The last row lifts every resident a thousand medals above a player whose party is far weaker than any of theirs:
 // the search then offers the nearest in medals, and those after them, rather than nobody.
 TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
@@ -667,6 +740,53 @@ TEST_F(RaidReports, APlayerOfTheFirstHoursMeetsAVariedPoolWithinReach) {
         const std::int64_t next = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
         EXPECT_NE(next, raided) << "the one just raided, with " << offered.size() << " in reach";
         ask(attacker, "setFinishedViewTime", listOf(next));
+
+        // The player's own course over an hour or so: fourteen visits of the raid screen a few minutes apart, one
+        // search each, a raid at every third (won and lost in turn), otherwise leaving. Those within reach take
+        // turns: nobody comes twice in a row, and nobody fills much more than a fair share of the visits.
+        constexpr int kVisits = 14;
+        std::map<std::int64_t, int> visitsOf;
+        int inARow = 0;
+        std::int64_t previous = next;
+        std::string course;
+        for (int visit = 0; visit < kVisits; ++visit) {
+            Clock::advance(4 * 60 * 1000);
+            const std::int64_t id = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+            ASSERT_TRUE(residents.contains(id)) << "visit " << visit << " found " << id;
+            ++visitsOf[id];
+            if (id == previous) ++inARow;
+            previous = id;
+            course += " " + residents[id];
+            if (visit % 3 != 2) {
+                ask(attacker, "setFinishedViewTime", listOf(id));
+                continue;
+            }
+            const std::int64_t battle = initBattle(attacker, id);
+            ASSERT_GT(battle, 0) << "visit " << visit;
+            const bool won = visit % 2 == 0;
+            ASSERT_TRUE(ask(attacker, "finalizeBattle",
+                            listOf(ValueMap{{"defenderId", id},
+                                            {"battleId", battle},
+                                            {"starRating", won ? 7 : 0},
+                                            {"lunarStolen", 0},
+                                            {"lunarPercent", 1},
+                                            {"shipStolen", 0},
+                                            {"habitatPercent", 0}}))[1]
+                            .asBool())
+                << "visit " << visit;
+        }
+        int most = 0;
+        for (const auto& [id, times] : visitsOf) most = std::max(most, times);
+        std::printf("  %d visits: %zu names, the most frequent %d times, %d in a row:%s\n", kVisits, visitsOf.size(),
+                    most, inARow, course.c_str());
+        if (fair >= 3) {
+            EXPECT_EQ(inARow, 0) << course;
+            EXPECT_LE(most, 4) << course;
+        }
+        // No longer playing by now, this player would be within reach of the next; a shield keeps it out.
+        server->backend().with([&](Context& context) {
+            context.saves.setFields(attacker.playerId, {}, ValueMap{{"shieldEndTime", context.now + 86400}});
+        });
     }
     lift(0);
 }

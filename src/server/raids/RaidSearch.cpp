@@ -1,7 +1,9 @@
 // Who may be raided, the holds that a viewed homeworld keeps, and the search for an opponent: which homeworlds are
 // within reach of the caller, in what turn they are offered, and the check before a revenge.
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -90,8 +92,7 @@ enum CheckPvpResult : int { kCheckPvpOk = 0, kCheckPvpAttacked = 1, kCheckPvpPla
 /// How many of the players nearest in medals are considered; those most recently active first.
 constexpr int kMostCandidates = 500;
 /// Players whose medals lie no further than this from the caller's are all as fair a match: one battle could put the
-/// caller above or below any of them. A search draws among those of them not shown yet; with none that near, among
-/// the nearest, however many are as near as one another.
+/// caller above or below any of them.
 constexpr int kMedalsAsFair = medals::kMostPerBattle;
 /// The search offers only those within reach of the caller's medals: all that are as fair a match, and when fewer
 /// than this many are, as many of the nearest, so that a player at either end of the medals, or on a server of few
@@ -104,6 +105,10 @@ constexpr int kFewestInReach = 5;
 constexpr double kMostPowerBeyondFair = 2;
 /// Spreads the seeds of two callers who search at the same second.
 constexpr std::int64_t kSeedPerCaller = 7919;
+/// How many of the homeworlds last offered to a caller the search remembers, each with the turn of its last offer:
+/// more than are ever within reach of one player on a server of a few players, and few enough to read at every
+/// search.
+constexpr int kOffersRemembered = 64;
 constexpr char kPvpUnlockLevel[] = "pvpUnlockPlayerLevel";
 
 // ---- The search ----
@@ -131,14 +136,47 @@ bool canBeRaidedBy(Call& call, std::int64_t playerId, const Defender& attacker, 
 
 /// The raid screen leaves out the opponents that it has already shown, so only those that the search has shown the
 /// caller since the screen opened are left out: a list that names others cannot steer the search to a player of the
-/// caller's choosing. A screen's first search leaves nobody out.
+/// caller's choosing. A screen's first search leaves nobody out; the turns of the offers before it stay, so that the
+/// one offered last at an earlier screen waits behind the others at this one too.
 void forgetShownOpponents(Call& call) {
-    call.db.run("DELETE FROM raid_offers WHERE attacker_id = ?", call.playerId);
+    call.db.run("UPDATE raid_offers SET at_screen = 0 WHERE attacker_id = ?", call.playerId);
 }
 
-void rememberShownOpponent(Call& call, std::int64_t defenderId) {
-    call.db.run("INSERT OR IGNORE INTO raid_offers (attacker_id, defender_id) VALUES (?, ?)", call.playerId,
-                defenderId);
+/// Records the offer at its turn and forgets the offers that are more than the remembered number of turns old.
+void rememberShownOpponent(Call& call, std::int64_t defenderId, std::int64_t turn) {
+    call.db.run("INSERT OR REPLACE INTO raid_offers (attacker_id, defender_id, turn, at_screen) VALUES (?, ?, ?, 1)",
+                call.playerId, defenderId, turn);
+    call.db.run("DELETE FROM raid_offers WHERE attacker_id = ? AND turn <= ?", call.playerId, turn - kOffersRemembered);
+}
+
+/// When the search last offered a homeworld to the caller, and whether it did so since the raid screen opened.
+struct Offer {
+    std::int64_t turn = 0;
+    bool atScreen = false;
+};
+
+/// The offers that the search remembers making to the caller, by the homeworld offered.
+std::map<std::int64_t, Offer> offersTo(Call& call) {
+    std::map<std::int64_t, Offer> offers;
+    for (const Value& row :
+         call.db.rows("SELECT defender_id, turn, at_screen FROM raid_offers WHERE attacker_id = ? ORDER BY turn DESC "
+                      "LIMIT ?",
+                      call.playerId, kOffersRemembered)) {
+        offers[row["defender_id"].asInt64()] = {row["turn"].asInt64(), row["at_screen"].asBool()};
+    }
+    return offers;
+}
+
+/// Of the opponents that the caller leaves out, those that the search has shown it since its raid screen opened. The
+/// list is the caller's and may be as long as a body, so it is only read against the few shown, never looked up id by
+/// id.
+std::set<std::int64_t> leftOut(const std::map<std::int64_t, Offer>& offers, const Value& excluded) {
+    std::set<std::int64_t> out;
+    for (const Value& id : excluded.list()) {
+        const auto offer = offers.find(id.asInt64());
+        if (offer != offers.end() && offer->second.atScreen) out.insert(offer->first);
+    }
+    return out;
 }
 
 /// A player whom the search may offer, and how far the player's medals lie from the caller's.
@@ -164,29 +202,6 @@ std::vector<Candidate> candidates(Call& call, int medals) {
     return found;
 }
 
-/// The opponents that the search has shown the caller since its raid screen opened: as many as it has searched.
-std::set<std::int64_t> shownOpponents(Call& call) {
-    std::set<std::int64_t> shown;
-    for (const Value& row : call.db.rows("SELECT defender_id FROM raid_offers WHERE attacker_id = ?", call.playerId)) {
-        shown.insert(row["defender_id"].asInt64());
-    }
-    return shown;
-}
-
-/// Of the opponents that the caller leaves out, those that the search has shown it, each with how long ago: 0 for
-/// the one shown last, by the place of its last mention in the list. The list is the caller's and may be as long as a
-/// body, so it is only read against the few shown, never looked up id by id.
-std::map<std::int64_t, std::size_t> shownAgo(Call& call, const Value& excluded) {
-    const std::set<std::int64_t> shown = shownOpponents(call);
-    std::map<std::int64_t, std::size_t> ago;
-    const ValueList& ids = excluded.list();
-    for (std::size_t place = 0; place < ids.size() && !shown.empty(); ++place) {
-        const std::int64_t id = ids[place].asInt64();
-        if (shown.contains(id)) ago[id] = ids.size() - 1 - place;
-    }
-    return ago;
-}
-
 /// The defender of the caller's newest raid or revenge; `kNobody` when it has fought none.
 std::int64_t lastRaidedBy(Call& call) {
     return call.db
@@ -197,46 +212,55 @@ std::int64_t lastRaidedBy(Call& call) {
         .asInt64();
 }
 
-/// One of the opponents not shown yet, drawn from a seed of the caller, the time and how many it has been shown, so
-/// that a search is as repeatable as the clock and the same few players come in no fixed order.
-std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t shownCount) {
-    const auto mixed =
-        (call.playerId * kSeedPerCaller + call.now + static_cast<std::int64_t>(shownCount)) % seeded::kModulus;
+/// One of the first `count` of the opponents, drawn from a seed of the caller, the time and how many offers it has
+/// been made before, so that a search is as repeatable as the clock and the same few players come in no fixed order.
+std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t count, std::int64_t offersBefore) {
+    const auto mixed = (call.playerId * kSeedPerCaller + call.now + offersBefore) % seeded::kModulus;
     auto seed = static_cast<std::uint32_t>(mixed == 0 ? 1 : mixed);
     for (int step = 0; step < seeded::kSpinSteps; ++step) seed = seeded::next(seed);
-    const int last = static_cast<int>(fair.size()) - 1;
+    const int last = static_cast<int>(std::min(count, fair.size())) - 1;
     return fair[static_cast<std::size_t>(seeded::inRange(seeded::toFraction(seed), 0, last))];
 }
 
 }  // namespace
 
-/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. A random one of those within
-/// reach and not shown yet that are as fair a match as the nearest of them, so that the same few players do not come
-/// in one fixed order. Once every one within reach has been shown, the one of them shown longest ago comes round
-/// again, so that a search never waits on a server whose few players have all been seen.
+/// The opponent for the caller, held for it; `kNobody` when nobody may be raided now. Those within reach take turns
+/// over the caller's searches, at this raid screen and the ones before. Of those not shown at this screen, it draws
+/// one among those never offered that are as fair a match as the nearest of them; once each has been offered, among
+/// the half that were offered longest ago, so that the one offered last comes after the others and the same few
+/// players come in no fixed order. The homeworld raided last comes after all of them. Once every one within reach has
+/// been shown at this screen, the one of them shown longest ago comes round again, so that a search never waits on a
+/// server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
     const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
     if (excluded.size() == 0) forgetShownOpponents(call);
     const Defender attacker = defenderOf(call, call.playerId);
     // Raids open at a level; a level just reached may still be on its way up, and the game asks again.
     if (attacker.level < call.data.tuning(kPvpUnlockLevel)) return listOf(kNobody);
-    const std::map<std::int64_t, std::size_t> ago = shownAgo(call, excluded);
+    const std::map<std::int64_t, Offer> offers = offersTo(call);
+    const std::set<std::int64_t> out = leftOut(offers, excluded);
+    // This offer's turn: one after the newest that the search remembers.
+    std::int64_t turn = 1;
+    for (const auto& [id, offer] : offers) turn = std::max(turn, offer.turn + 1);
+    const auto lastOffered = [&](std::int64_t id) {
+        const auto offer = offers.find(id);
+        return offer == offers.end() ? std::int64_t{0} : offer->second.turn;
+    };
     const double power = partyPower(call, call.playerId);
     const std::int64_t raidedLast = lastRaidedBy(call);
     const std::vector<Candidate> nearest = candidates(call, attacker.medals);
     // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
     bool anyRaidable = false;
     const auto pick = [&](bool bounded) {
-        std::vector<std::int64_t> fair;
-        int farthestFair = 0;
+        // Those within reach and not shown at this screen, the nearest in medals first.
+        std::vector<Candidate> waiting;
         std::int64_t again = kNobody;
-        std::size_t longestAgo = 0;
+        std::int64_t againTurn = 0;
         int inReach = 0;
         std::optional<int> reach;
         bool raidedLastInReach = false;
         for (const Candidate& candidate : nearest) {
             if (reach && candidate.distance > *reach) break;
-            if (!fair.empty() && candidate.distance > farthestFair) break;
             if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
             anyRaidable = true;
             if (bounded && candidate.distance > kMedalsAsFair && power > 0 &&
@@ -244,22 +268,32 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
                 continue;
             }
             if (++inReach == kFewestInReach) reach = std::max(candidate.distance, kMedalsAsFair);
-            const auto shown = ago.find(candidate.id);
-            // The homeworld raided last, not shown at this screen yet, comes after every other within reach that is
-            // not.
-            if (candidate.id == raidedLast && shown == ago.end()) {
+            if (out.contains(candidate.id)) {
+                if (again == kNobody || lastOffered(candidate.id) < againTurn) {
+                    again = candidate.id;
+                    againTurn = lastOffered(candidate.id);
+                }
+            } else if (candidate.id == raidedLast) {
                 raidedLastInReach = true;
-                continue;
-            }
-            if (shown == ago.end()) {
-                if (fair.empty()) farthestFair = std::max(candidate.distance, kMedalsAsFair);
-                fair.push_back(candidate.id);
-            } else if (again == kNobody || shown->second > longestAgo) {
-                again = candidate.id;
-                longestAgo = shown->second;
+            } else {
+                waiting.push_back(candidate);
             }
         }
-        return !fair.empty() ? drawOne(call, fair, ago.size()) : (raidedLastInReach ? raidedLast : again);
+        if (waiting.empty()) return raidedLastInReach ? raidedLast : again;
+        std::vector<std::int64_t> drawn;
+        const auto fresh = std::ranges::find_if(waiting, [&](const Candidate& c) { return !offers.contains(c.id); });
+        if (fresh != waiting.end()) {
+            // Those never offered that are as near as the nearest of them, or within one battle's medals of the
+            // caller.
+            const int farthest = std::max(fresh->distance, kMedalsAsFair);
+            for (const Candidate& c : waiting) {
+                if (!offers.contains(c.id) && c.distance <= farthest) drawn.push_back(c.id);
+            }
+            return drawOne(call, drawn, drawn.size(), turn - 1);
+        }
+        std::ranges::stable_sort(waiting, {}, [&](const Candidate& c) { return lastOffered(c.id); });
+        for (const Candidate& c : waiting) drawn.push_back(c.id);
+        return drawOne(call, drawn, std::max<std::size_t>(1, drawn.size() / 2), turn - 1);
     };
     // A caller far below every homeworld that may be raided, whose power bounds them all out, still meets the
     // nearest of them in medals rather than none.
@@ -267,7 +301,7 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     if (best == kNobody && anyRaidable) best = pick(false);
     if (best != kNobody) {
         hold(call, best);
-        rememberShownOpponent(call, best);
+        rememberShownOpponent(call, best, turn);
     }
     return listOf(best);
 }

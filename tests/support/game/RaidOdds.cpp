@@ -91,6 +91,17 @@ void tally(RaidShare& share, const Party& raider, const Party& defender, bool co
     Object::collect();
 }
 
+/// That many parties of the maker, sorted by the figure.
+template <class Maker>
+std::vector<Party> poolOf(int count, std::uint32_t seed, Figure figure) {
+    Maker maker(seed);
+    std::vector<Party> pool;
+    for (int each = 0; each < count; ++each) pool.push_back(maker.next());
+    std::ranges::stable_sort(pool, {}, figure);
+    Object::collect();
+    return pool;
+}
+
 /// A party of the pool, sorted by the figure, whose figure is within the tolerance of `power`, drawn among those; none
 /// when none comes close.
 const Party* partyOfPower(const std::vector<Party>& pool, Figure figure, double power, std::mt19937& draw) {
@@ -102,16 +113,26 @@ const Party* partyOfPower(const std::vector<Party>& pool, Figure figure, double 
 
 }  // namespace
 
-PartyMaker::PartyMaker(std::uint32_t seed) : m_Draw(seed), m_Species(bredSpecies()) {}
+BredPartyMaker::BredPartyMaker(std::uint32_t seed) : m_Draw(seed), m_Species(bredSpecies()) {}
+
+int BredPartyMaker::uniform(long low, long high) {
+    return static_cast<int>(std::uniform_int_distribution(low, high)(m_Draw));
+}
+
+Ref<MonsterTag> BredPartyMaker::species(std::size_t order) {
+    const auto& ofOrder = m_Species[order];
+    return ofOrder[static_cast<std::size_t>(uniform(0, std::ssize(ofOrder) - 1))];
+}
+
+PartyMaker::PartyMaker(std::uint32_t seed) : BredPartyMaker(seed) {}
 
 Party PartyMaker::next() {
     Party party;
     const int partyLevel = uniform(1, kTopLevel);
     int places = kShipPlaces[static_cast<std::size_t>(uniform(0, std::ssize(kShipPlaces) - 1))];
+    std::discrete_distribution<std::size_t> rarities(kRarityWeights.begin(), kRarityWeights.end());
     while (std::ssize(party.beasts) < Player::kMaxPetsInParty) {
-        const std::size_t order = rarityOrder();
-        const auto& species = m_Species[order];
-        const Ref<MonsterTag> tag = species[static_cast<std::size_t>(uniform(0, std::ssize(species) - 1))];
+        const Ref<MonsterTag> tag = species(rarities(m_Draw));
         if (tag->spaceShipSlots() > places) break;
         places -= tag->spaceShipSlots();
         const int level = std::clamp(partyLevel + uniform(-kLevelSpread, kLevelSpread), 1, kTopLevel);
@@ -132,27 +153,11 @@ void rate(Party& party) {
     for (const auto& monster : monsters) party.shown += monster->power();
 }
 
-int PartyMaker::uniform(long low, long high) {
-    return static_cast<int>(std::uniform_int_distribution(low, high)(m_Draw));
-}
-
-std::size_t PartyMaker::rarityOrder() {
-    std::discrete_distribution<std::size_t> weights(kRarityWeights.begin(), kRarityWeights.end());
-    return weights(m_Draw);
-}
-
 std::vector<Party> partyPool(int count, std::uint32_t seed, Figure figure) {
-    PartyMaker maker(seed);
-    std::vector<Party> pool;
-    for (int each = 0; each < count; ++each) pool.push_back(maker.next());
-    std::ranges::stable_sort(pool, {}, figure);
-    Object::collect();
-    return pool;
+    return poolOf<PartyMaker>(count, seed, figure);
 }
 
-FirstHoursPartyMaker::FirstHoursPartyMaker(std::uint32_t seed) : m_Draw(seed), m_Species(bredSpecies()) {
-    m_Species.resize(kFirstHoursRarityWeights.size());
-}
+FirstHoursPartyMaker::FirstHoursPartyMaker(std::uint32_t seed) : BredPartyMaker(seed) {}
 
 Party FirstHoursPartyMaker::next() {
     Party party;
@@ -160,8 +165,7 @@ Party FirstHoursPartyMaker::next() {
     const int partyLevel = uniform(1, kFirstHoursTopLevel);
     std::discrete_distribution<std::size_t> rarities(kFirstHoursRarityWeights.begin(), kFirstHoursRarityWeights.end());
     for (int each = 0; each < count; ++each) {
-        const auto& species = m_Species[rarities(m_Draw)];
-        const Ref<MonsterTag> tag = species[static_cast<std::size_t>(uniform(0, std::ssize(species) - 1))];
+        const Ref<MonsterTag> tag = species(rarities(m_Draw));
         const int level =
             std::clamp(partyLevel + uniform(-kFirstHoursLevelSpread, kFirstHoursLevelSpread), 1, kFirstHoursTopLevel);
         party.beasts.push_back({tag, level, stageForLevel(*tag, level), ""});
@@ -171,17 +175,8 @@ Party FirstHoursPartyMaker::next() {
     return party;
 }
 
-int FirstHoursPartyMaker::uniform(long low, long high) {
-    return static_cast<int>(std::uniform_int_distribution(low, high)(m_Draw));
-}
-
 std::vector<Party> firstHoursPool(int count, std::uint32_t seed, Figure figure) {
-    FirstHoursPartyMaker maker(seed);
-    std::vector<Party> pool;
-    for (int each = 0; each < count; ++each) pool.push_back(maker.next());
-    std::ranges::stable_sort(pool, {}, figure);
-    Object::collect();
-    return pool;
+    return poolOf<FirstHoursPartyMaker>(count, seed, figure);
 }
 
 std::vector<Resident> residents() {

@@ -25,20 +25,25 @@ struct Party {
 /// Which of a party's figures is compared.
 using Figure = double Party::*;
 
-/// Parties as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly common, some
-/// uncommon, now and then a rare) of any element, each within a few levels of the party's own, evolved as far as the
-/// level asks, with either skill at each stage.
-class PartyMaker {
-public:
-    explicit PartyMaker(std::uint32_t seed);
-    Party next();
-
-private:
+/// What both kinds of party are made of: a seeded draw and the species that eggs and breeding give, by rarity order.
+class BredPartyMaker {
+protected:
+    explicit BredPartyMaker(std::uint32_t seed);
     int uniform(long low, long high);
-    std::size_t rarityOrder();
+    /// One of the species of that rarity order, drawn.
+    Ref<MonsterTag> species(std::size_t order);
 
     std::mt19937 m_Draw;
     std::vector<std::vector<Ref<MonsterTag>>> m_Species;
+};
+
+/// Parties as a player builds them: a ship of 3, 5, 7 or 10 places, filled with bred beasts (mostly common, some
+/// uncommon, now and then a rare) of any element, each within a few levels of the party's own, evolved as far as the
+/// level asks, with either skill at each stage.
+class PartyMaker : BredPartyMaker {
+public:
+    explicit PartyMaker(std::uint32_t seed);
+    Party next();
 };
 
 /// That many parties, sorted by the figure.
@@ -50,16 +55,10 @@ constexpr std::array kFrontFirst = {3, 4, 5, 0, 1, 2};
 
 /// Parties of a player's first hours: four to six bred commons and uncommons of any element, at levels 1 to 10 near
 /// the party's own, all at their first stage, placed front first.
-class FirstHoursPartyMaker {
+class FirstHoursPartyMaker : BredPartyMaker {
 public:
     explicit FirstHoursPartyMaker(std::uint32_t seed);
     Party next();
-
-private:
-    int uniform(long low, long high);
-
-    std::mt19937 m_Draw;
-    std::vector<std::vector<Ref<MonsterTag>>> m_Species;
 };
 
 /// That many parties of the first hours, sorted by the figure.

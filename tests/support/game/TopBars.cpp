@@ -8,6 +8,8 @@
 #include "game/screen/Game.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "support/game/TextChecks.h"
 
 namespace driftkin::test {
 
@@ -30,6 +32,17 @@ void expectTheBarsAlongTheTopInView(const Dialog& dialog) {
             << " covers " << name << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
     }
     EXPECT_GE(bars, 3);
+}
+
+std::string experienceBarText() {
+    const auto bar = Game::getInstance()->m_MainHud->getDisplayAsContainer()->getChildByName("xpBar");
+    std::string read;
+    if (bar) {
+        visitTexts(*bar, [&read](const display::TextField& field) {
+            if (field.name() == "experienceRemaining") read = field.text();
+        });
+    }
+    return read;
 }
 
 }  // namespace driftkin::test
