@@ -105,9 +105,6 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 void sendUntilAnswered(RaidReport pending);
 
-/// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
-/// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
-/// victory panel, or once a load has brought the player there.
 /// The notices that a raid's results were taken back, with their reasons, until they close.
 std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
 
@@ -118,10 +115,14 @@ void tellOfResultsTakenBack(const std::string& why) {
     s_ResultsTakenBackNotices.emplace_back(notice, why);
 }
 
+/// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
+/// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
+/// victory panel, or once a load has brought the player there. The results may have gone up with the report that the
+/// server refused, so the take-back goes up at once, with the next batch, leaving a kill the least time to find the
+/// results stored without it.
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    // The results may have gone up with the report: their take-back goes up at once, in the next batch.
     SaveDataManager::exec();
     tellOfResultsTakenBack(why);
 }
@@ -148,12 +149,11 @@ void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
         return sendUntilAnswered(std::move(answered));
     }
     Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
-    const bool here = player && player->playerID == answered.playerId && !answered.results.shares.empty();
+    // The defeat's medals first, so that they go up with the take-back.
+    if (player && player->playerID == answered.playerId && !answered.results.shares.empty()) {
+        player->adjustMedals(std::min(lost, 0));
+    }
     takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
-    if (!here) return;
-    player->adjustMedals(std::min(lost, 0));
-    // In the same batch as the take-back.
-    SaveDataManager::exec();
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
