@@ -3042,6 +3042,112 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }
 
+/// A raid won on this device whose report the defender's game outran: the batch with the report is held back on a
+/// failing line for longer than a raid lasts, no other raid on the defender meanwhile, and the defender's game then
+/// settles the raid as a defence won, as it may once the report can no longer come. Gives the figures before the
+/// results; the victory panel is still open, and the report still on its way.
+struct RaidOutrunByTheDefence {
+    std::int64_t defender = 0;
+    std::int64_t battle = 0;
+    int risk = 0;
+    double jackedBefore = 0;
+};
+
+constexpr int kRaidersMedals = 100;
+constexpr int kOutrunDefendersLunar = 2000;
+
+RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
+    RaidOutrunByTheDefence raid;
+    const std::int64_t player = test.ownPlayer();
+    test.onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    raid.defender = test.aDefenderHeldForARaid(kOutrunDefendersLunar);
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(raid.defender, {}, ValueMap{{"medals", kRaidersMedals}});
+    });
+    const Ref<Game> game = Game::getInstance();
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals);
+    PvpManager::battlePlayer(raid.defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    if (!game->m_Battle) return raid;
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    raid.risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    EXPECT_LT(raid.risk, 0) << "the raid has medals at stake";
+    EarnedOnce::runFor(3000);
+    test.onServer([&](server::Context& context) {
+        raid.battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    EXPECT_GT(raid.battle, 0) << "registered";
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
+        std::chrono::milliseconds(kLongestRaid).count();
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+        EarnedOnce::frame();
+    }
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+    if (!game->m_Battle) return raid;
+    EXPECT_GT(Player::player->getMedals(), kRaidersMedals) << "the results granted";
+    raid.jackedBefore = lunarJackedInAll() - game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    EXPECT_TRUE(test.callAs(raid.defender, "finalizeBattle",
+                            {ValueMap{{"defenderId", raid.defender},
+                                      {"battleId", raid.battle},
+                                      {"starRating", 0},
+                                      {"lunarStolen", 0}}})[1]
+                    .asBool())
+        << "the defender settles the raid as a defence won";
+    return raid;
+}
+
+// The report that arrives after the defender's settlement is refused: the raid counts once, as that defence, so this
+// device takes back what the results brought, charges the medals that a defeat costs and says why, rather than
+// keeping a win that the server counts lost.
+TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
+    ASSERT_GT(raid.battle, 0);
+    DialogManager::onAndroidBackButton();
+    runFor(60000);
+    reloadFromTheServer();
+    EXPECT_EQ(settledStars(*this, raid.battle), std::optional<int>(0)) << "settled as the defence";
+    EXPECT_EQ(storedLunarOf(raid.defender), kOutrunDefendersLunar) << "the defender keeps its lunar";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
+    EXPECT_EQ(lunarJackedInAll(), raid.jackedBefore) << "the lunar that the raid took, taken back";
+    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
+}
+
+// As the row before, with the results taken back while the victory panel is still open, and the account then opened
+// elsewhere: the reload that follows closes every dialog, the notice that waited for the homeworld among them, and
+// the player, who saw the win, must still be told on the homeworld why it is gone.
+TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAReloadAreStillSaidOnTheHomeworld) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
+    ASSERT_GT(raid.battle, 0);
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "taken back behind the victory panel";
+    logInElsewhere();
+    // The next upload finds the session stale.
+    touchTheSave();
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    // The player answers the notice; the reload waits for the failing line that still holds a call.
+    for (int tries = 0; tries < 30 && !playingAs(player); ++tries) {
+        if (const Ref<NativeAlert> alert = NativeAlert::current()) alert->press(0);
+        runFor(5000);
+    }
+    ASSERT_TRUE(playingAs(player));
+    runFor(3000);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
+    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the player is told, once";
+}
+
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {
     Save::afterTutorial().prepare(*this);
     const Earned earned = GetParam().play(*this);

@@ -80,6 +80,11 @@ public:
     /// the longest raid lasts. Within a run that loaded the save before (`reloadedInTheRun`) and fights no raid of
     /// its own, also a raid of this device's, whose results the run took, and one of a save without the mark.
     static bool leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun);
+    /// The reasons of the notices that a raid's results were taken back which wait, still unseen, for the homeworld;
+    /// forgets them. A reload, which closes every dialog, gives them again once it is done
+    /// (`tellAgainOfResultsTakenBack`).
+    static std::vector<std::string> untoldResultsTakenBack();
+    static void tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons);
 
     // ---- Opponents ----
 
