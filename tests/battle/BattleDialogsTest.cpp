@@ -7,6 +7,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
@@ -262,6 +263,80 @@ TEST_F(BattleDialogs, EarnedStarsGreyTheirRewardsAndTiltTheirMarkers) {
     loadPictures();
     savePicture("pre-battle");
     dialog->close();
+}
+
+/// The boxes of the dialog's shown buttons on the stage.
+void shownButtonBoxes(const HudElement& element, std::vector<std::pair<std::string, Rect>>& boxes) {
+    for (const Ref<HudElement>& child : element.childElements()) {
+        const Ref<display::DisplayObject> display = child->getDisplay();
+        if (!display || !display->stage() || !test::shown(*display)) continue;
+        if (refCast<ButtonElement>(child)) boxes.emplace_back(display->name(), display->getBounds(nullptr));
+        shownButtonBoxes(*child, boxes);
+    }
+}
+
+bool within(const display::DisplayObject& object, const display::DisplayObject& holder) {
+    for (const display::DisplayObject* at = &object; at; at = at->parent().get()) {
+        if (at == &holder) return true;
+    }
+    return false;
+}
+
+/// What the tilted markers of the open pre-battle dialog hide: words of the dialog, the rewards' own among them, and
+/// buttons, which would be drawn over them. The whole box that a tilted marker takes counts, not only its ink, so that
+/// nothing near its corners is hidden either.
+std::vector<std::string> claimedMarkerFaults(HudElement& dialog, const display::Stage& stage) {
+    std::vector<std::string> faults;
+    std::vector<std::pair<std::string, Rect>> buttons;
+    shownButtonBoxes(dialog, buttons);
+    const Rect screen{0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())};
+    for (int i = 0; i < 3; ++i) {
+        const auto marker = dialog.getDisplayAsContainer()->getChildByName("claimed" + std::to_string(i));
+        if (!marker || !marker->visible()) {
+            faults.push_back(fmt::format("marker {} is not shown", i));
+            continue;
+        }
+        const Rect box = marker->getBounds(nullptr);
+        if (!screen.containsRect(box)) faults.push_back(fmt::format("marker {} reaches off the screen", i));
+        test::visitTexts(*dialog.getDisplay(), [&](const display::TextField& field) {
+            if (field.text().empty() || !test::shown(field) || within(field, *marker)) return;
+            if (box.intersects(test::drawnWordsOf(field)))
+                faults.push_back(fmt::format("marker {} over \"{}\" ({})", i, field.text(), test::placeOf(field)));
+        });
+        for (const auto& [name, button] : buttons) {
+            if (box.intersects(button)) faults.push_back(fmt::format("marker {} under the button {}", i, name));
+        }
+    }
+    return faults;
+}
+
+// A refought battle's tilted "claimed" markers leave every word and button of the dialog in sight, in each language
+// and window size, whatever the rewards of the battle.
+TEST_F(BattleDialogs, TheClaimedMarkersOfARefoughtBattleCoverNoWordsAndNoButton) {
+    partyOf(6, 10);
+    pastTheTutorialBattles();
+    for (const auto [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}}) {
+        useStage(width, height);
+        for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax;
+             ++language) {
+            LocalizationManager::setLanguage(language);
+            for (const Ref<CampaignPlanetTag>& each : CampaignManager::m_PlanetTags) {
+                for (const int id : each->m_BattleIds) {
+                    CampaignBattleTag& tag = *CampaignManager::getBattleTagById(id);
+                    player().setCampaignProgress(*each, tag, Battle::kStarVictory | 2 | 4);
+                    const auto dialog = openDialog<PvePreBattleDialog>(*each, tag);
+                    frames(3);
+                    EXPECT_THAT(claimedMarkerFaults(*dialog, *stage), testing::IsEmpty())
+                        << width << "x" << height << " language " << language << ", " << tag.getLocName();
+                    if (id == planet().m_BattleIds.front())
+                        savePicture(fmt::format("pre-battle-refought-{}x{}-{}", width, height, language));
+                    dialog->close();
+                    frames();
+                }
+            }
+        }
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }
 
 TEST_F(BattleDialogs, ABattleNeverFoughtShowsNoMarkerAndTheEnemyParty) {

@@ -48,11 +48,6 @@ private:
 /// The player's beasts of chosen elements and rarities, and owners that show them.
 class BeastListTest : public RulesTest, public HudValueNames {
 protected:
-    void TearDown() override {
-        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
-        RulesTest::TearDown();
-    }
-
     /// The species of an element and a rarity order, 0 for common.
     static int speciesOf(const std::string& element, int rarityOrder) {
         for (const auto& tag : MonsterManager::tagsArray) {
@@ -70,28 +65,12 @@ protected:
     /// Puts the beasts' portraits and whole bodies from the packed content where the picture loader finds them, as
     /// the game's loader would bring them.
     void preloadPictures(const std::vector<Ref<Pet>>& pets) {
-        const auto folder = packedContentFolder();
-        const auto contents = AssetStash::decodeContents(Files::read((folder / AssetStash::kContentsFile).string()));
+        std::vector<std::string> paths;
         for (const auto& pet : pets) {
-            for (const std::string& path : {pet->getHudFilenamePortrait(), pet->getHudFilenameFullBody()}) {
-                const auto entry = contents.find(path);
-                if (entry == contents.end() || std::ranges::count(m_Cached, path) > 0) continue;
-                const Bytes stored = Files::readRange((folder / AssetStash::kStashFile).string(), entry->second.offset,
-                                                      entry->second.length);
-                ClipAssetManager::insertIntoCache(path, entry->second.deflated ? inflateRaw(stored) : stored);
-                m_Cached.push_back(path);
-            }
+            paths.push_back(pet->getHudFilenamePortrait());
+            paths.push_back(pet->getHudFilenameFullBody());
         }
-    }
-    /// Runs frames, and the picture loader with them.
-    void loadPictures() {
-        for (int i = 0; i < 10; ++i) {
-            do {
-                RunLoop::turn();
-            } while (RunLoop::busy());
-            ClipAssetManager::update(33);
-            frames();
-        }
+        cachePackedPictures(paths);
     }
 
     /// Opens a dialog holding the symbols, each under the instance name given with it.
@@ -108,8 +87,6 @@ protected:
         frames();
         return owner;
     }
-
-    std::vector<std::string> m_Cached;
 
     static int dialogCount() { return static_cast<int>(DialogManager::queuedDialogs().size()); }
 

@@ -17,7 +17,6 @@
 #include "game/screen/Game.h"
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/DialogManager.h"
-#include "managers/assets/ClipAssetManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
 #include "managers/campaign/CampaignManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
@@ -26,7 +25,6 @@
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/tutorial/TutorialTag.h"
 #include "platform/codec/Image.h"
-#include "platform/core/RunLoop.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
@@ -59,10 +57,7 @@ protected:
         Game::forceSetGameMode(GameMode::GAME_MODE_PLAY);
         // The planets' pictures, as the loader would bring them.
         const Bytes picture = encodePng(disc());
-        for (const auto& each : CampaignManager::m_PlanetTags) {
-            ClipAssetManager::insertIntoCache(each->getFilename(), picture);
-            m_Cached.push_back(each->getFilename());
-        }
+        for (const auto& each : CampaignManager::m_PlanetTags) cachePicture(each->getFilename(), picture);
     }
 
     void TearDown() override {
@@ -70,19 +65,7 @@ protected:
         for (const auto& piece : CampaignPlanetsScrollMap::s_PreloadedMaps) piece->removeFromParent();
         CampaignPlanetsScrollMap::s_PreloadedMaps.clear();
         CampaignPlanetsScrollMap::s_LastUnlockedPlanet = nullptr;
-        for (const std::string& path : m_Cached) ClipAssetManager::removeFromCache(path);
         RulesTest::TearDown();
-    }
-
-    /// Runs frames, and the picture loader with them, until the planets' pictures have arrived.
-    void loadPictures() {
-        for (int i = 0; i < 10; ++i) {
-            do {
-                RunLoop::turn();
-            } while (RunLoop::busy());
-            ClipAssetManager::update(33);
-            frames();
-        }
     }
 
     Ref<CampaignPlanetsScrollMap> openMap(const Ref<CampaignPlanetTag>& returnTo = nullptr) {
@@ -139,7 +122,6 @@ protected:
         std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
-    std::vector<std::string> m_Cached;
 };
 
 TEST_F(CampaignMap, PiecesComeInMapOrderAndOnlyOpenPlanetsAreReached) {

@@ -14,19 +14,13 @@
 #include "game/hud/dialog/beasts/crystals/CrystalizePetDialog.h"
 #include "game/hud/dialog/beasts/lists/FilterPetListDialog.h"
 #include "game/hud/dialog/tutorial/TutorialDialog.h"
-#include "managers/assets/ClipAssetManager.h"
 #include "managers/battle/ElementManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
-#include "platform/codec/Deflate.h"
-#include "platform/core/RunLoop.h"
-#include "platform/io/Files.h"
 #include "support/game/BeastListLayout.h"
-#include "support/game/ContentFolder.h"
-#include "wire/AssetStash.h"
 
 namespace driftkin {
 namespace {
@@ -199,24 +193,61 @@ TEST_F(Crystallizer, ThePreviewFollowsTheBeastThatAFlingLeavesOnTheLine) {
     EXPECT_EQ(crystallizingPicture(*dialog), chosen->getHudFilenameFullBody());
 }
 
+// A player stops on a beast in the middle of the list by dragging it onto the line and holding it there before letting
+// go, or by turning the wheel a notch at a time; either way the dialog then shows that beast.
+TEST_F(Crystallizer, AHeldDragAndEachNotchOfTheWheelStopOnTheBeastOnTheLine) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 8; ++level) housedPet(level);
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    auto& list = dialog->child<PetListVerticalCenterSelect>(CrystalizePetDialog::kPetList);
+    const auto& entries = list.entries();
+    ASSERT_EQ(entries.size(), 6U);
+    const auto at = [&] { return std::ranges::find(entries, list.getSelectedObject()) - entries.begin(); };
+    const auto restsOn = [&](std::ptrdiff_t index, const std::string& when) {
+        EXPECT_FALSE(list.m_IsInFlickingState) << when;
+        EXPECT_EQ(at(), index) << when;
+        EXPECT_EQ(dialog->selectedPet(), entries[static_cast<std::size_t>(index)]->getTargetPet()) << when;
+        EXPECT_NEAR(list.getSelectedObject()->getDisplay()->x(), 55, 0.5) << when << ": it stands on the line";
+    };
+    const double pitch = entries[1]->getDisplay()->y() - entries[0]->getDisplay()->y();
+    ASSERT_GT(pitch, 0);
+
+    // Two entries up, a few pixels a frame, then held still for a fifth of a second.
+    const Point start = list.getMaskRectangle().center();
+    stage->pointerDown(start);
+    const int steps = 30;
+    for (int i = 1; i <= steps; ++i) {
+        stage->pointerMove({start.x, start.y - 2 * pitch * i / steps});
+        frames();
+    }
+    ASSERT_EQ(at(), 2) << "the drag brought the third beast onto the line";
+    frames(6);
+    release();
+    frames(60);
+    restsOn(2, "after a held drag");
+
+    stage->wheel(start, -1);
+    frames();
+    restsOn(3, "a notch towards the player");
+    stage->wheel(start, 1);
+    stage->wheel(start, 1);
+    frames();
+    restsOn(1, "two notches away from the player");
+    stage->wheel(start, 4);
+    frames();
+    restsOn(0, "the wheel stops at the first beast");
+}
+
 TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     // Beasts of several species, so that each shows a picture of its own.
     const auto& species = MonsterTag::STARTER_PET_IDS;
     std::vector<Ref<Pet>> pets;
     for (int level = 2; level < 14; ++level) pets.push_back(housedPet(level, species[level % species.size()]));
     // The beasts' pictures come from the packed content, so that the portrait really shows one.
-    const auto folder = test::packedContentFolder();
-    const auto contents = AssetStash::decodeContents(Files::read((folder / AssetStash::kContentsFile).string()));
-    std::vector<std::string> cached;
-    for (const auto& pet : pets) {
-        const std::string path = pet->getHudFilenameFullBody();
-        const auto entry = contents.find(path);
-        if (entry == contents.end() || std::ranges::count(cached, path) > 0) continue;
-        const Bytes stored =
-            Files::readRange((folder / AssetStash::kStashFile).string(), entry->second.offset, entry->second.length);
-        ClipAssetManager::insertIntoCache(path, entry->second.deflated ? inflateRaw(stored) : stored);
-        cached.push_back(path);
-    }
+    std::vector<std::string> pictures;
+    for (const auto& pet : pets) pictures.push_back(pet->getHudFilenameFullBody());
+    cachePackedPictures(pictures);
     store(*crystalOf(ElementManager::kWildCardElementId, 8, 8));
     const auto dialog = open();
     ASSERT_TRUE(dialog);
@@ -225,15 +256,6 @@ TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     const auto image = dialog->findChild<HudImage>(CrystalizePetDialog::kSelectedPetPicture);
     ASSERT_TRUE(portrait && image);
     ASSERT_EQ(Utils::getChildByName(portrait, image->getDisplay()->name()), image->getDisplay());
-    const auto loadPictures = [this] {
-        for (int i = 0; i < 10; ++i) {
-            do {
-                RunLoop::turn();
-            } while (RunLoop::busy());
-            ClipAssetManager::update(33);
-            frames();
-        }
-    };
     // The picture placed in the portrait's frame; a new beast's picture takes its place.
     const auto shown = [&]() -> Ref<display::DisplayObject> {
         const auto frame = image->getDisplayAsContainer();
@@ -254,7 +276,6 @@ TEST_F(Crystallizer, TheFusionPortraitFollowsTheChosenBeast) {
     ASSERT_NE(chosen->getHudFilenameFullBody(), first->getHudFilenameFullBody());
     EXPECT_TRUE(shown()) << "the chosen beast's picture is shown";
     EXPECT_NE(shown(), firstPicture) << "the first beast's picture stayed in the fusion card";
-    for (const auto& path : cached) ClipAssetManager::removeFromCache(path);
 }
 
 TEST_F(Crystallizer, WithNothingStoredTheFusionPanelIsHiddenAndTheCountIsZero) {

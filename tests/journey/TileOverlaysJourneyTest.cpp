@@ -7,6 +7,7 @@
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/buildings/BuildingTagVO.h"
 #include "platform/scene/Stage.h"
 #include "support/game/Journey.h"
 #include "support/game/WindowSizes.h"
@@ -21,6 +22,9 @@ constexpr int kEnoughForAnUpgrade = 3000;
 /// A while that the player takes to read the bar: long enough for the lunar to stay ready once the upgrade's
 /// experience has raised the player's level, and with it the wait before lunar shows.
 constexpr int kReadingMillis = 30'000;
+/// A second habitat and the first one's upgrade, and some.
+constexpr int kEnoughForTwoJobs = 5000;
+constexpr int kHabitatStoreItem = 24;
 /// The bubbles are brought up to date every five seconds.
 constexpr int kBubbleRefreshMillis = 6000;
 
@@ -56,12 +60,49 @@ TEST_P(TileOverlaySizes, ABuildingsBubbleAndItsTimerLeaveEachOtherUncovered) {
     const Rect bubble = bubbles.front()->getBounds(&*stage);
     EXPECT_FALSE(time.intersects(bubble)) << "the timer at " << boxText(time) << ", the bubble at " << boxText(bubble);
 
-    // Once the upgrade is done, the bubble comes down to where it stands without a timer.
+    // Once the upgrade is done, the bubble stays, above the building that the upgrade may have made taller.
     waitUntilDone(*habitat);
     ASSERT_FALSE(habitat->buildTimer());
     const std::vector<Ref<Model>> after = habitat->infoBackdrops();
     ASSERT_EQ(after.size(), 1U);
-    EXPECT_GT(after.front()->getBounds(&*stage).y, bubble.y);
+    EXPECT_LE(after.front()->getBounds(&*stage).bottom(), habitat->getMainModel()->getBounds(&*stage).top());
+}
+
+// Buildings stand close, and one further back shows higher on the screen: a timer that floated above its own building
+// would read as the one of the building behind. Each stands on the top of its own building's picture instead: a
+// habitat's upgrade while it is selected, and a second habitat's construction.
+TEST_F(Journey, EachBuildTimerStandsOnTheTopOfItsOwnBuilding) {
+    start(Save::afterTutorial().withLunar(kEnoughForTwoJobs));
+    const Ref<Tile> upgraded = newestBuilding(BM::kBuildingTypeHabitat);
+    tapTile(*upgraded);
+    tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
+    ASSERT_TRUE(BM::isAppointmentScheduled(*upgraded, BM::kAppointmentTypeUpgrade));
+    tapStoreItem(kHabitatStoreItem);
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    const Ref<Tile> built = newestBuilding(BM::kBuildingTypeHabitat);
+    ASSERT_NE(built, upgraded);
+    ASSERT_TRUE(BM::isAppointmentScheduled(*built, BM::kAppointmentTypeConstruction));
+    runFor(kBubbleRefreshMillis);
+    dismissDialogs();
+    tapTile(*upgraded);
+    savePicture("journey-timers-on-their-buildings");
+
+    for (const Ref<Tile>& building : {upgraded, built}) {
+        SCOPED_TRACE(building == built ? "the construction" : "the upgrade");
+        const Ref<BuildTimer> timer = building->buildTimer();
+        ASSERT_TRUE(timer) << "its job shows a timer";
+        const Ref<scene::Stage> stage = timer->stage();
+        ASSERT_TRUE(stage);
+        // The bar is the timer's first child, and the time rests on it.
+        const Rect bar = timer->getChildAt(0)->getBounds(&*stage);
+        const Rect art = building->getMainModel()->getBounds(&*stage);
+        EXPECT_GE(bar.bottom(), art.top())
+            << "the bar at " << boxText(bar) << " floats above the building at " << boxText(art);
+        EXPECT_LE(bar.top(), art.top() + bar.height / 2)
+            << "the bar at " << boxText(bar) << " sinks into the building at " << boxText(art);
+        EXPECT_NEAR(bar.center().x, art.center().x, art.width / 2) << "the bar stands over the building";
+    }
 }
 
 /// Whether the object and every one above it on the GPU stage are shown.

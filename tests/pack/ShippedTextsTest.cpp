@@ -224,7 +224,7 @@ TEST(ShippedTexts, EachLanguageCallsOneThingByOneWordThroughout) {
     } cases[] = {
         {L::kLanguageEnglish, "mute", "mute", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
         {L::kLanguageFrench, "mute", "masqu", {"chat_option_mute", "mute_player", "muted_player"}, "muet"},
-        {L::kLanguageGerman, "mute", "blend", {"chat_option_mute", "mute_player", "muted_player"}, "stumm"},
+        {L::kLanguageGerman, "mute", "stumm", {"chat_option_mute", "mute_player", "muted_player"}, "ausgeblend"},
         {L::kLanguageItalian, "mute", "silenzia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
         {L::kLanguageSpanish, "mute", "silencia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},
         {L::kLanguagePortugese, "mute", "silencia", {"chat_option_mute", "mute_player", "muted_player"}, nullptr},

@@ -189,6 +189,61 @@ TEST_F(GlobalChatList, TheOptionsGreyTheOtherAuthorsAndMutingFromThemGreysTheAut
     EXPECT_EQ(m_List->optionsAuthorId(), -1) << "a second tap closes them";
 }
 
+/// The words of the options' buttons that run past the face of their button: its outline and the lip below it.
+std::vector<std::string> wordsPastTheirButtons(GlobalChatOptions& options) {
+    constexpr double kOutline = 3.5;
+    constexpr double kLip = 5;
+    std::vector<std::string> faults;
+    for (const Ref<HudElement>& child : options.childElements()) {
+        const Ref<display::DisplayObject> button = child->getDisplay();
+        if (!refCast<ButtonElement>(child) || !test::shown(*button)) continue;
+        const Rect box = button->getBounds(nullptr);
+        const Rect face =
+            Rect::fromEdges(box.x + kOutline, box.y + kOutline, box.right() - kOutline, box.bottom() - kLip - kOutline);
+        test::visitTexts(*button, [&](const display::TextField& field) {
+            if (field.text().empty() || !test::shown(field)) return;
+            if (!face.inflated(0.5, 0.5).containsRect(test::drawnWordsOf(field)))
+                faults.push_back(fmt::format("\"{}\" runs past {}", field.text(), button->name()));
+        });
+    }
+    return faults;
+}
+
+// In every language both faces of the mute button hold their words, which may take two lines, and the muted author's
+// line reads whole.
+TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLanguage) {
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        SCOPED_TRACE(language);
+        LocalizationManager::setLanguage(language);
+        // The options take the words of the language that they were made in.
+        if (m_List) m_List->cleanup();
+        open();
+        show({message(1), message(2, kOther + 1)});
+        tapOptionsOf(1);
+        const Ref<GlobalChatOptions> options = m_List->options();
+        ASSERT_TRUE(options);
+        EXPECT_THAT(wordsPastTheirButtons(*options), testing::IsEmpty()) << "to mute";
+        EXPECT_THAT(test::smallTexts(*options->getDisplay()), testing::IsEmpty()) << "to mute";
+        options->child<ButtonElement>(GlobalChatOptions::kMuteButton).trigger();
+        frames();
+        ASSERT_TRUE(player().isPlayerMuted(kOther));
+        // A message that comes in after the mute shows the muted author's line.
+        show({message(3), message(1), message(2, kOther + 1)});
+        EXPECT_EQ(m_List->shownMessages()[0]->m_Content, LocalizationManager::msg("muted_player"));
+        EXPECT_THAT(test::textFaults(*row(3)), testing::IsEmpty()) << "the muted line";
+        tapOptionsOf(3);
+        ASSERT_EQ(options->child(GlobalChatOptions::kMuteButton).clip().currentLabel(), "unmute");
+        EXPECT_THAT(wordsPastTheirButtons(*options), testing::IsEmpty()) << "to unmute";
+        EXPECT_THAT(test::smallTexts(*options->getDisplay()), testing::IsEmpty()) << "to unmute";
+        EXPECT_THAT(test::textFaults(*options->getDisplay()), testing::IsEmpty());
+        savePicture(fmt::format("global-chat-unmute-{}", language));
+        options->child<ButtonElement>(GlobalChatOptions::kMuteButton).trigger();
+        frames();
+        ASSERT_FALSE(player().isPlayerMuted(kOther));
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
 TEST_F(GlobalChatList, ReportingFromTheOptionsRecordsItAndGreysTheRow) {
     open();
     show({message(1), message(2)});

@@ -7,12 +7,14 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "managers/assets/ClipAssetManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/RegisterClassAliases.h"
 #include "platform/codec/Amf3.h"
 #include "platform/codec/Deflate.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 #include "platform/display/SymbolLibrary.h"
 #include "platform/io/Files.h"
 #include "support/game/ContentFolder.h"
@@ -71,7 +73,34 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+    for (const std::string& path : std::exchange(m_CachedPictures, {})) ClipAssetManager::removeFromCache(path);
     EXPECT_THAT(takeProblems(), testing::IsEmpty());
+}
+
+void ScreenTest::cachePicture(const std::string& path, const Bytes& picture) {
+    ClipAssetManager::insertIntoCache(path, picture);
+    if (std::ranges::count(m_CachedPictures, path) == 0) m_CachedPictures.push_back(path);
+}
+
+void ScreenTest::cachePackedPictures(const std::vector<std::string>& paths) {
+    const auto contents = AssetStash::decodeContents(Files::read(packedFile(AssetStash::kContentsFile)));
+    for (const std::string& path : paths) {
+        const auto entry = contents.find(path);
+        if (entry == contents.end() || std::ranges::count(m_CachedPictures, path) > 0) continue;
+        const Bytes stored =
+            Files::readRange(packedFile(AssetStash::kStashFile), entry->second.offset, entry->second.length);
+        cachePicture(path, entry->second.deflated ? inflateRaw(stored) : stored);
+    }
+}
+
+void ScreenTest::loadPictures() {
+    for (int i = 0; i < 10; ++i) {
+        do {
+            RunLoop::turn();
+        } while (RunLoop::busy());
+        ClipAssetManager::update(kFrameMillis);
+        frames();
+    }
 }
 
 void ScreenTest::useStage(int width, int height) {

@@ -56,10 +56,19 @@ protected:
     /// Writes NAME.png into the folder named by DRIFTKIN_PICTURES, if that is set.
     void savePicture(const std::string& name);
 
+    /// Puts a picture where the picture loader finds it, as the game's loader would bring it; it goes again when the
+    /// test ends.
+    void cachePicture(const std::string& path, const Bytes& picture);
+    /// The same for the files of the packed content under these paths; a path that the content lacks is left out.
+    void cachePackedPictures(const std::vector<std::string>& paths);
+    /// Runs frames, and the picture loader with them, so that the pictures asked for arrive.
+    void loadPictures();
+
     Ref<display::Stage> stage;
     Ref<display::DisplayObjectContainer> dialogLayer;
 
 private:
+    std::vector<std::string> m_CachedPictures;
     std::shared_ptr<std::vector<std::string>> m_Problems = std::make_shared<std::vector<std::string>>();
 };
 

@@ -5,6 +5,7 @@
 #include "game/Globals.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/Dialog.h"
+#include "managers/network/TimeManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SymbolLibrary.h"
 
@@ -297,8 +298,12 @@ void ScrollCollection::onWheel(display::MouseEvent& event) {
         removeFlickStep();
     }
     resetScrollDelta();
+    scrollByWheel(event.delta);
+}
+
+void ScrollCollection::scrollByWheel(double notches) {
     const double item = along(m_DisplayDimensions);
-    scrollByValue(-event.delta * (item > 0 ? item : kWheelStepWithoutItems));
+    scrollByValue(-notches * (item > 0 ? item : kWheelStepWithoutItems));
     announceFinishScroll();
 }
 
@@ -312,6 +317,7 @@ HudDragable::DragDir ScrollCollection::posToDir(double x, double y) const {
 void ScrollCollection::handleObjectDragging() {
     if (!m_Dragging || !m_DragObject || !m_DragObject->parent()) return;
     m_DeltaPosition = onAxis(along(m_PreviousPosition - mousePosition()) / itemScale());
+    if (along(m_DeltaPosition) != 0) m_LastDragStepTime = TimeManager::getTime();
     scrollByValue(along(m_DeltaPosition));
     setMousePosition(m_PreviousPosition);
 }
@@ -322,8 +328,11 @@ double ScrollCollection::itemScale() const {
     return scale > 0 ? scale : 1;
 }
 
+// The flick goes on at the pointer's speed as it lets go. The last step of the drag is that speed only while the
+// pointer is still moving: one that was held still first has none, and the list stays where it was left.
 void ScrollCollection::stopDrag() {
     if (m_Dragging) {
+        if (TimeManager::getTime() - m_LastDragStepTime > kFlickRestTime) resetScrollDelta();
         if (!m_HasFrictionAfterDrag) {
             announceFinishScroll();
         } else if (m_DragObject && !hasEventListener(Event::ENTER_FRAME)) {

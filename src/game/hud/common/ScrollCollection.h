@@ -17,6 +17,9 @@ public:
     static constexpr double kEndFlickTolerance = 2;
     /// The margin that many lists add to their end bound.
     static constexpr double kEndScrollBuffer = 30;
+    /// A pointer that has rested this many milliseconds before it lets go has no speed left, and the list does not
+    /// coast on.
+    static constexpr std::int64_t kFlickRestTime = 100;
 
     static constexpr char kHolderSymbol[] = "MaskParentObjectMC";
     static constexpr char kWindowSymbol[] = "MaskObjectMC";
@@ -73,6 +76,9 @@ protected:
     bool isScrollCollectionAtEnd() const;
     void resetScrollDelta() { m_DeltaPosition = {}; }
 
+    /// Turns of the mouse wheel over the list, positive when turned away from the player: by default an item's length
+    /// each towards the start.
+    virtual void scrollByWheel(double notches);
     /// One frame of a flick.
     virtual void flickCollection();
     /// Moves by the velocity and lets friction lower it.
@@ -109,6 +115,8 @@ private:
     void wrapItems(double step);
 
     bool m_InitCompleted = false;
+    /// When a drag last moved the list.
+    std::int64_t m_LastDragStepTime = 0;
     /// What `addItem` published: the name, and the item's instance name.
     std::vector<std::pair<std::string, std::string>> m_ItemBindings;
 };

@@ -6,6 +6,11 @@
 namespace driftkin {
 namespace {
 
+Point positionOf(const Ref<HudElement>& element) {
+    const auto& display = *element->getDisplay();
+    return {display.x(), display.y()};
+}
+
 void setSelected(const Ref<HudElement>& widget, bool selected) {
     if (const auto element = refCast<CenterSelectElement>(widget))
         selected ? element->selected() : element->deselected();
@@ -137,6 +142,19 @@ void ScrollCollectionCenterSelect::centreElement(const HudElement& element) {
     scrollToObject(*display);
     protrudeElementsFromCenter();
     markItemAsSelected();
+}
+
+// A notch of the wheel chooses the neighbour of the selected element, which comes onto the line, so that the wheel
+// chooses as a drag does and never leaves the list resting between two elements.
+void ScrollCollectionCenterSelect::scrollByWheel(double notches) {
+    const auto selected = std::ranges::find(m_SelectableObjects, m_SelectedObject);
+    if (selected == m_SelectableObjects.end()) return ScrollCollection::scrollByWheel(notches);
+    std::vector<Ref<HudElement>> byPlace(m_SelectableObjects);
+    std::ranges::stable_sort(byPlace, {}, [this](const auto& element) { return along(positionOf(element)); });
+    const auto at = std::ranges::find(byPlace, m_SelectedObject) - byPlace.begin();
+    const auto steps = static_cast<std::ptrdiff_t>(notches > 0 ? std::ceil(notches) : std::floor(notches));
+    const auto target = std::clamp<std::ptrdiff_t>(at - steps, 0, static_cast<std::ptrdiff_t>(byPlace.size()) - 1);
+    centreElement(*byPlace[static_cast<std::size_t>(target)]);
 }
 
 void ScrollCollectionCenterSelect::snapCollectionPosition() {

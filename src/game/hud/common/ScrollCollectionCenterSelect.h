@@ -63,6 +63,7 @@ protected:
     void handleObjectDragging() override;
     void stopDrag() override;
     void flickCollection() override;
+    void scrollByWheel(double notches) override;
     void scrollToObject(display::DisplayObject& item) override;
     void setFinalObjects() override;
 

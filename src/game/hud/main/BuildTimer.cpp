@@ -93,9 +93,13 @@ void BuildTimer::buildText(const std::string& text) {
     m_RemainingTimeTextImage->setText(text);
 }
 
+// The timer stands on the top of its building. A building's picture stands on the front corner of its footprint, half
+// a cell below the point of the tile, and reaches up by the tile's height; measured from a point half a cell above the
+// tile instead, the timer would float a cell's depth over its building, where it reads as the time of the building
+// behind.
 void BuildTimer::layout() {
     const Ref<Tile> tile = m_ParentTile;
-    const double y0 = -Iso::TILE_H * Iso::getScale() / 2;
+    const double y0 = Iso::TILE_H * Iso::getScale() / 2;
     const double tileHeight = tile && !std::isnan(tile->height()) ? tile->height() : 0;
     m_QuadBackgroundBar->setScaleX(m_Scale);
     m_QuadBackgroundBar->setScaleY(m_Scale);
