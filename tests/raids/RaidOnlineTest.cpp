@@ -150,6 +150,48 @@ TEST_F(RaidOnline, OpponentsWithinReachTakeTurnsInNoFixedOrder) {
     EXPECT_GE(orders.size(), 3U);
 }
 
+// A raid or a revenge sets its homeworld after those offered before it, not after every other for good: with only
+// two homeworlds within reach, the visits of the raid screen after a raid on one offer the other, then it, in turn.
+TEST_F(RaidOnline, AHomeworldRaidedOrAvengedTakesItsTurnAgainOnceTheOthersHaveBeenOffered) {
+    onServer([&](server::Context& context) {
+        for (const Value& row : context.db.rows("SELECT player_id FROM residents"))
+            context.saves.setFields(row["player_id"].asInt64(), {}, ValueMap{{"shieldEndTime", 2'000'000'000}});
+    });
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    const std::set<std::int64_t> both = {addRaider("Near1", kHighMedals + 10), addRaider("Near2", kHighMedals + 20)};
+    const std::int64_t raided = search(me);
+    ASSERT_TRUE(both.contains(raided));
+    const int battle = initBattle(me, raided);
+    ASSERT_GT(battle, 0);
+    ASSERT_TRUE(finalize(me, battle, 0, 0));
+    std::vector<std::int64_t> visits;
+    for (int visit = 0; visit < 6; ++visit) {
+        runFor(60'000);
+        visits.push_back(search(me));
+        callAs(me, "setFinishedViewTime", listOf(visits.back()));
+    }
+    EXPECT_NE(visits[0], raided) << "the other comes first after the raid";
+    for (std::size_t each = 1; each < visits.size(); ++each) {
+        EXPECT_NE(visits[each], visits[each - 1]) << "visit " << each;
+    }
+
+    // A revenge counts the same: the one offered longest ago raids the player and is answered, and the next visit
+    // offers the other.
+    const std::int64_t offeredLast = visits.back();
+    const std::int64_t avenged = offeredLast == *both.begin() ? *both.rbegin() : *both.begin();
+    std::int64_t found = search(avenged);
+    if (found != me) found = search(avenged, {found});
+    ASSERT_EQ(found, me);
+    ASSERT_TRUE(finalize(avenged, initBattle(avenged, me), 1, 0));
+    onServer([&](server::Context& context) { context.db.run("UPDATE players SET last_active = 0"); });
+    ASSERT_EQ(callAs(me, "checkPvp", listOf(avenged))[1].asInt(), 0);
+    const int revenge = initBattle(me, avenged, 2);
+    ASSERT_GT(revenge, 0);
+    ASSERT_TRUE(finalize(me, revenge, 0, 0));
+    runFor(60'000);
+    EXPECT_EQ(search(me), offeredLast) << "the one avenged upon comes after the other";
+}
+
 // With fewer than five within one battle's medals, the nearest five are within reach, and a sixth is not.
 TEST_F(RaidOnline, APlayerWithFewNearInMedalsMeetsTheNearestFive) {
     const std::int64_t me = addRaider("Me", kHighMedals);

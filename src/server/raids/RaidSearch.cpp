@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "server/Features.h"
@@ -144,25 +145,30 @@ void forgetShownOpponents(Call& call) {
 
 /// Records the offer at its turn and forgets the offers that are more than the remembered number of turns old.
 void rememberShownOpponent(Call& call, std::int64_t defenderId, std::int64_t turn) {
-    call.db.run("INSERT OR REPLACE INTO raid_offers (attacker_id, defender_id, turn, at_screen) VALUES (?, ?, ?, 1)",
-                call.playerId, defenderId, turn);
+    call.db.run(
+        "INSERT OR REPLACE INTO raid_offers (attacker_id, defender_id, turn, at_screen, offered_at) "
+        "VALUES (?, ?, ?, 1, ?)",
+        call.playerId, defenderId, turn, call.now);
     call.db.run("DELETE FROM raid_offers WHERE attacker_id = ? AND turn <= ?", call.playerId, turn - kOffersRemembered);
 }
 
-/// When the search last offered a homeworld to the caller, and whether it did so since the raid screen opened.
+/// When the search last offered a homeworld to the caller, by turn and by the clock, and whether it did so since the
+/// raid screen opened.
 struct Offer {
     std::int64_t turn = 0;
     bool atScreen = false;
+    std::int64_t at = 0;
 };
 
 /// The offers that the search remembers making to the caller, by the homeworld offered.
 std::map<std::int64_t, Offer> offersTo(Call& call) {
     std::map<std::int64_t, Offer> offers;
     for (const Value& row :
-         call.db.rows("SELECT defender_id, turn, at_screen FROM raid_offers WHERE attacker_id = ? ORDER BY turn DESC "
-                      "LIMIT ?",
+         call.db.rows("SELECT defender_id, turn, at_screen, offered_at FROM raid_offers WHERE attacker_id = ? "
+                      "ORDER BY turn DESC LIMIT ?",
                       call.playerId, kOffersRemembered)) {
-        offers[row["defender_id"].asInt64()] = {row["turn"].asInt64(), row["at_screen"].asBool()};
+        offers[row["defender_id"].asInt64()] = {row["turn"].asInt64(), row["at_screen"].asBool(),
+                                                row["offered_at"].asInt64()};
     }
     return offers;
 }
@@ -202,14 +208,20 @@ std::vector<Candidate> candidates(Call& call, int medals) {
     return found;
 }
 
-/// The defender of the caller's newest raid or revenge; `kNobody` when it has fought none.
-std::int64_t lastRaidedBy(Call& call) {
-    return call.db
-        .value(
-            "SELECT defender_id FROM raid_battles WHERE attacker_id = ? AND battle_type IN (?, ?) "
-            "ORDER BY battle_time DESC, id DESC LIMIT 1",
-            call.playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge})
-        .asInt64();
+/// The caller's newest raid or revenge: whom and when.
+struct LastRaid {
+    std::int64_t defenderId = kNobody;
+    std::int64_t time = 0;
+};
+
+/// The caller's newest raid or revenge; a defender of `kNobody` when it has fought none.
+LastRaid lastRaidOf(Call& call) {
+    const Value row = call.db.row(
+        "SELECT defender_id, battle_time FROM raid_battles WHERE attacker_id = ? AND battle_type IN (?, ?) "
+        "ORDER BY battle_time DESC, id DESC LIMIT 1",
+        call.playerId, int{kBattleTypePvp}, int{kBattleTypeRevenge});
+    if (row.isNull()) return {};
+    return {row["defender_id"].asInt64(), row["battle_time"].asInt64()};
 }
 
 /// One of the first `count` of the opponents, drawn from a seed of the caller, the time and how many offers it has
@@ -228,9 +240,9 @@ std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::siz
 /// over the caller's searches, at this raid screen and the ones before. Of those not shown at this screen, it draws
 /// one among those never offered that are as fair a match as the nearest of them; once each has been offered, among
 /// the half that were offered longest ago, so that the one offered last comes after the others and the same few
-/// players come in no fixed order. The homeworld raided last comes after all of them. Once every one within reach has
-/// been shown at this screen, the one of them shown longest ago comes round again, so that a search never waits on a
-/// server whose few players have all been seen.
+/// players come in no fixed order. The homeworld raided last counts as offered at its raid. Once every one within reach
+/// has been shown at this screen, the one of them shown longest ago comes round again, so that a search never waits on
+/// a server whose few players have all been seen.
 ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& excludedIds) {
     const Value excluded = excludedIds.isList() ? excludedIds : Value(ValueList());
     if (excluded.size() == 0) forgetShownOpponents(call);
@@ -242,12 +254,21 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
     // This offer's turn: one after the newest that the search remembers.
     std::int64_t turn = 1;
     for (const auto& [id, offer] : offers) turn = std::max(turn, offer.turn + 1);
+    // The homeworld raided last counts as offered at its raid, whether the search offered it or a revenge went to it:
+    // it comes after every other offered before the raid, and takes its turn again once they have been offered since.
+    const LastRaid raided = lastRaidOf(call);
+    std::int64_t raidedTurn = 0;
+    for (const auto& [id, offer] : offers) {
+        if (id == raided.defenderId || offer.at <= raided.time) raidedTurn = std::max(raidedTurn, offer.turn);
+    }
     const auto lastOffered = [&](std::int64_t id) {
+        if (id == raided.defenderId) return raidedTurn;
         const auto offer = offers.find(id);
         return offer == offers.end() ? std::int64_t{0} : offer->second.turn;
     };
+    // Never offered; the one raided last was met in its battle.
+    const auto isFresh = [&](std::int64_t id) { return id != raided.defenderId && !offers.contains(id); };
     const double power = partyPower(call, call.playerId);
-    const std::int64_t raidedLast = lastRaidedBy(call);
     const std::vector<Candidate> nearest = candidates(call, attacker.medals);
     // Of those within reach, bounded by the caller's power beyond one battle's medals or not, the one to offer.
     bool anyRaidable = false;
@@ -258,7 +279,6 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
         std::int64_t againTurn = 0;
         int inReach = 0;
         std::optional<int> reach;
-        bool raidedLastInReach = false;
         for (const Candidate& candidate : nearest) {
             if (reach && candidate.distance > *reach) break;
             if (!canBeRaidedBy(call, candidate.id, attacker, defenderOf(call, candidate.id))) continue;
@@ -273,25 +293,25 @@ ValueList getRandomPvpOpponent(Call& call, int /*attempt*/, const Value& exclude
                     again = candidate.id;
                     againTurn = lastOffered(candidate.id);
                 }
-            } else if (candidate.id == raidedLast) {
-                raidedLastInReach = true;
             } else {
                 waiting.push_back(candidate);
             }
         }
-        if (waiting.empty()) return raidedLastInReach ? raidedLast : again;
+        if (waiting.empty()) return again;
         std::vector<std::int64_t> drawn;
-        const auto fresh = std::ranges::find_if(waiting, [&](const Candidate& c) { return !offers.contains(c.id); });
+        const auto fresh = std::ranges::find_if(waiting, [&](const Candidate& c) { return isFresh(c.id); });
         if (fresh != waiting.end()) {
             // Those never offered that are as near as the nearest of them, or within one battle's medals of the
             // caller.
             const int farthest = std::max(fresh->distance, kMedalsAsFair);
             for (const Candidate& c : waiting) {
-                if (!offers.contains(c.id) && c.distance <= farthest) drawn.push_back(c.id);
+                if (isFresh(c.id) && c.distance <= farthest) drawn.push_back(c.id);
             }
             return drawOne(call, drawn, drawn.size(), turn - 1);
         }
-        std::ranges::stable_sort(waiting, {}, [&](const Candidate& c) { return lastOffered(c.id); });
+        // Of two offered at one turn, the one raided since comes after.
+        std::ranges::stable_sort(
+            waiting, {}, [&](const Candidate& c) { return std::pair(lastOffered(c.id), c.id == raided.defenderId); });
         for (const Candidate& c : waiting) drawn.push_back(c.id);
         return drawOne(call, drawn, std::max<std::size_t>(1, drawn.size() / 2), turn - 1);
     };

@@ -530,7 +530,8 @@ void registerRaids(Registry& registry) {
                               R"(
         ALTER TABLE raid_offers ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
         ALTER TABLE raid_offers ADD COLUMN at_screen INTEGER NOT NULL DEFAULT 1;
-    )"});
+    )",
+                              "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);
