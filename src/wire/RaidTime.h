@@ -15,4 +15,10 @@ inline constexpr std::int64_t kLongestRaidSeconds = 300;
 /// raid lost first: the raid counts once, as lost, and what its results brought is taken back.
 inline constexpr char kCountedLost[] = "countedLost";
 
+/// What the answer to a raid's report adds when the server refused a won raid's results because the defender's game
+/// had settled the raid as a defence won, its report having come too late: the raid counts once, as that defence. The
+/// answer's next element is what the defeat costs the attacker in medals (0 or less, as the battle log shows it), and
+/// what the results brought is taken back.
+inline constexpr char kSettledAsDefence[] = "settledAsDefence";
+
 }  // namespace driftkin::raids

@@ -2761,6 +2761,97 @@ TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCo
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "and in the game";
 }
 
+/// The player wins a raid in a start of the game that is killed once the server has run the batch with the raid's
+/// report, before anything after it goes up (its answer never comes). With `registeredLate` the registration's answer
+/// comes only after the battle has ended, and the report goes up with it. Checks that the next start holds the
+/// results, once, as the server counts the raid won.
+void aRaidKilledOnceItsReportRan(EarnedOnce& test, bool registeredLate) {
+    constexpr int kMedals = 100;
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender",
+        ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int won = test.killedStart([defender, registeredLate] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        // The registration's answer never comes, and the game sends its batch again only once the battle is over.
+        if (registeredLate) EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return 0;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        if (!registeredLate) {
+            // Registered, and the save that marks the raid under way stored.
+            EarnedOnce::runFor(3000);
+            EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
+        }
+        // The batch with the report runs on the server, and its answer never comes.
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
+        int before = 0;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            before = Player::player->getMedals();
+            EarnedOnce::frame();
+        }
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        if (registeredLate) {
+            EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+            // The answer comes before the next timed upload, as one that arrives just after the battle's end does;
+            // here it comes only after the wait for the lost answer, so the timed uploads are put off until then.
+            SaveDataManager::setNoSaveTimeInSecs(120);
+        }
+        EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+        return Player::player->getMedals() - before;
+    });
+    ASSERT_GT(won, 0) << "the results were granted before the kill";
+    int stars = 0;
+    int stolen = 0;
+    test.onServer([&](server::Context& context) {
+        const Value battle = context.db.row(
+            "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", player);
+        ASSERT_TRUE(battle["finalized"].asBool()) << "the report ran before the kill";
+        stars = battle["star_rating"].asInt();
+        stolen = battle["lunar_stolen"].asInt();
+    });
+    ASSERT_GT(stars, 0) << "settled as won";
+    ASSERT_GT(stolen, 0);
+    EXPECT_EQ(test.storedLunarOf(defender), kDefendersLunar - stolen) << "the lunar that the raid took, taken";
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals + won) << "the raid's medals, as the server counts it won";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + won) << "in the game after the next start";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 1) << "and the win";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "nor told of as unfinished";
+}
+
+// The player wins a raid that the server has registered, and the game is killed once the server has run the batch
+// with the raid's report. The server counts the raid won and has moved the defender's lunar, so the save must hold
+// what the raid brought. Found at the next start with its mark still set, the raid would be counted lost by that
+// mark, which the server refuses, and the raid would count for nothing here while the defender lost lunar to it.
+TEST_F(EarnedOnce, ARaidKilledOnceItsReportRanKeepsItsResults) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledOnceItsReportRan(*this, false);
+}
+
+// As the row before, with the raid's registration answered only after its battle has ended: the report, which waited
+// for the id, goes up with the results ahead of it.
+TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledOnceItsReportRan(*this, true);
+}
+
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
 /// stored. Gives the battle.
 std::int64_t aRaidRegisteredHere(EarnedOnce& test, std::int64_t player, int medals) {
@@ -2949,6 +3040,112 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
         EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 1) << "the win taken back, and said";
     }
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
+}
+
+/// A raid won on this device whose report the defender's game outran: the batch with the report is held back on a
+/// failing line for longer than a raid lasts, no other raid on the defender meanwhile, and the defender's game then
+/// settles the raid as a defence won, as it may once the report can no longer come. Gives the figures before the
+/// results; the victory panel is still open, and the report still on its way.
+struct RaidOutrunByTheDefence {
+    std::int64_t defender = 0;
+    std::int64_t battle = 0;
+    int risk = 0;
+    double jackedBefore = 0;
+};
+
+constexpr int kRaidersMedals = 100;
+constexpr int kOutrunDefendersLunar = 2000;
+
+RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
+    RaidOutrunByTheDefence raid;
+    const std::int64_t player = test.ownPlayer();
+    test.onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    raid.defender = test.aDefenderHeldForARaid(kOutrunDefendersLunar);
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(raid.defender, {}, ValueMap{{"medals", kRaidersMedals}});
+    });
+    const Ref<Game> game = Game::getInstance();
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals);
+    PvpManager::battlePlayer(raid.defender);
+    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+    EXPECT_TRUE(game->m_Battle) << "the raid begins";
+    if (!game->m_Battle) return raid;
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    raid.risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    EXPECT_LT(raid.risk, 0) << "the raid has medals at stake";
+    EarnedOnce::runFor(3000);
+    test.onServer([&](server::Context& context) {
+        raid.battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    EXPECT_GT(raid.battle, 0) << "registered";
+    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
+        std::chrono::milliseconds(kLongestRaid).count();
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+        EarnedOnce::frame();
+    }
+    EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+    if (!game->m_Battle) return raid;
+    EXPECT_GT(Player::player->getMedals(), kRaidersMedals) << "the results granted";
+    raid.jackedBefore = lunarJackedInAll() - game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    EXPECT_TRUE(test.callAs(raid.defender, "finalizeBattle",
+                            {ValueMap{{"defenderId", raid.defender},
+                                      {"battleId", raid.battle},
+                                      {"starRating", 0},
+                                      {"lunarStolen", 0}}})[1]
+                    .asBool())
+        << "the defender settles the raid as a defence won";
+    return raid;
+}
+
+// The report that arrives after the defender's settlement is refused: the raid counts once, as that defence, so this
+// device takes back what the results brought, charges the medals that a defeat costs and says why, rather than
+// keeping a win that the server counts lost.
+TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
+    ASSERT_GT(raid.battle, 0);
+    DialogManager::onAndroidBackButton();
+    runFor(60000);
+    reloadFromTheServer();
+    EXPECT_EQ(settledStars(*this, raid.battle), std::optional<int>(0)) << "settled as the defence";
+    EXPECT_EQ(storedLunarOf(raid.defender), kOutrunDefendersLunar) << "the defender keeps its lunar";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
+    EXPECT_EQ(lunarJackedInAll(), raid.jackedBefore) << "the lunar that the raid took, taken back";
+    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
+}
+
+// As the row before, with the results taken back while the victory panel is still open, and the account then opened
+// elsewhere: the reload that follows closes every dialog, the notice that waited for the homeworld among them, and
+// the player, who saw the win, must still be told on the homeworld why it is gone.
+TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAReloadAreStillSaidOnTheHomeworld) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
+    ASSERT_GT(raid.battle, 0);
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "taken back behind the victory panel";
+    logInElsewhere();
+    // The next upload finds the session stale.
+    touchTheSave();
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    // The player answers the notice; the reload waits for the failing line that still holds a call.
+    for (int tries = 0; tries < 30 && !playingAs(player); ++tries) {
+        if (const Ref<NativeAlert> alert = NativeAlert::current()) alert->press(0);
+        runFor(5000);
+    }
+    ASSERT_TRUE(playingAs(player));
+    runFor(3000);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
+    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the player is told, once";
 }
 
 TEST_P(EarnedOnce, TheServerAndTheGameHoldWhatWasEarnedOnce) {

@@ -948,6 +948,14 @@ protected:
             if (!raider || !raider->raidEnded || takenBack.contains(raider)) continue;
             if (raidsLost.contains(raider->raidMark) && !settledAsFoughtBy(*raider)) countedLost.insert(raider);
         }
+        // A raid won on a device that the server settled as that device fought it: the results went up with its
+        // report, or before it, so the save holds them, also on a device whose window was cut once the report ran.
+        std::set<const Ledger*> heldWon;
+        for (const Ledger* raider : {&ledger, otherLedger}) {
+            if (raider && raider->raidEnded && raider->raidStars > 0 && settledAsFoughtBy(*raider)) {
+                heldWon.insert(raider);
+            }
+        }
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -1038,13 +1046,14 @@ protected:
             // step.
             // A raid counted lost on the other device after its results were granted lacks them from then on, and
             // costs its risk; on a device whose window was cut, the take-back may not have come before the cut.
-            const auto prefixes = [&mayLackTheResults, &countedLost](const Ledger& of, bool cut) {
+            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
                 std::vector<std::pair<int, int>> kept;
                 for (std::size_t count = cut ? 0 : sums.size() - 1; count < sums.size(); ++count) {
                     const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
+                    if (withoutTheResults && heldWon.contains(&of)) continue;
                     const bool lostInstead = !withoutTheResults && countedLost.contains(&of);
                     if (lostInstead) {
                         const OwnChange& results = of.own.at(of.raidChange);
@@ -1082,6 +1091,8 @@ protected:
             for (std::size_t count = static_cast<std::size_t>(ledger.raidChange) + 1; count < steps; ++count)
                 kept.emplace_back(kept[count].first - results.lunar, kept[count].second - results.stargems);
         }
+        // The steps before the results of a raid that the server counts won are no longer what the save may hold.
+        if (heldWon.contains(&ledger)) kept.erase(kept.begin(), kept.begin() + ledger.raidChange + 1);
         if (schedule.killAfterMillis || endsInAnError(schedule) || mayLackTheResults.contains(&ledger)) {
             EXPECT_THAT(kept, testing::Contains(held))
                 << "lunar and stargems as they stood after some step; the ledger: " << ledger.write()

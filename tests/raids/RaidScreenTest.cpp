@@ -158,7 +158,8 @@ TEST_F(RaidScreen, TheNoticeOfARaidsResultsTakenBackReadsWholeInEachLanguage) {
     for (const std::string code : {"en", "fr", "it", "de", "es", "ru", "pt"}) {
         const int language = LM::languageForCode(code);
         LM::setLanguage(language);
-        for (const char* why : {"raid_results_unregistered_info", "raid_results_counted_lost_info"}) {
+        for (const char* why : {"raid_results_unregistered_info", "raid_results_counted_lost_info",
+                                "raid_results_settled_as_defence_info"}) {
             SCOPED_TRACE(fmt::format("{} {}", code, why));
             HudCreationManager::infoDialog(LM::msg("raid_results_taken_back_title"), LM::msg(why));
             frames(3);

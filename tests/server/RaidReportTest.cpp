@@ -13,6 +13,7 @@
 #include "platform/core/Numbers.h"
 #include "server/ServerClient.h"
 #include "server/residents/PartyPower.h"
+#include "wire/Medals.h"
 #include "wire/RaidTime.h"
 
 namespace driftkin::server {
@@ -434,6 +435,75 @@ TEST_F(RaidReports, AWinReportedAfterItsRaidWasCountedLostIsRefusedAndSaysSo) {
     EXPECT_TRUE(reply[1].asBool()) << "no loss counted";
     EXPECT_TRUE(reply[2].isNull());
     EXPECT_EQ(storedHomeworld(raid.defenderId)["currency"].asNumber(), 8900);
+}
+
+// A raid won whose results come after its battle counted as a defence won (the defender's game settled it once the
+// longest raid was over, or another raid on the defender began after that): the raid counts once, as that defence.
+// The report is refused and says why, with what the defeat costs the attacker as the battle log shows it, so that the
+// game that fought it takes back its results and takes that loss; asked again, it answers the same. The loss is then
+// counted for the device that fought the raid: the other device, finding its mark, takes none. A report that names no
+// raid, from an older game, is answered as before, and a lost raid's report finds nothing to take back.
+TEST_F(RaidReports, AWinReportedAfterItsBattleCountedAsADefenceIsRefusedAndSaysSo) {
+    struct Case {
+        const char* what;
+        bool anotherRaidBegan;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"the defender's settlement", false}, {"another raid on the defender", true}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals - 100, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        Clock::advance(301'000);
+        if (c.anotherRaidBegan) {
+            const Login other = player(fmt::format("another-attacker-{}", medals), {.medals = medals});
+            ValueList shown;
+            for (int search = 0; search < 8; ++search) {
+                ValueList params{0};
+                if (!shown.empty()) params.push_back(shown);
+                const std::int64_t found = ask(other, "getRandomPvpOpponent", params)[1].asInt64();
+                if (found == raid.defenderId) break;
+                ask(other, "setFinishedViewTime", listOf(found));
+                shown.push_back(found);
+            }
+            EXPECT_GT(initBattle(other, raid.defenderId), 0) << "another raid on the defender";
+        } else {
+            EXPECT_TRUE(
+                ask(raid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", raid.battleId}}))[1].asBool());
+        }
+        const int defenderMedals = storedHomeworld(raid.defenderId)["medals"].asInt();
+        const int lost = medals::battleDelta(medals, medals - 100, 0, true);
+        ASSERT_LT(lost, 0);
+        ValueMap win = report(raid, 100);
+        win.set("raid", mark);
+        for (const char* asked : {"", "asked again, "}) {
+            const Value reply = finalize(raid, win);
+            EXPECT_FALSE(reply[1].asBool()) << asked << c.what;
+            EXPECT_EQ(reply[2].asText(), raids::kSettledAsDefence) << asked << c.what;
+            EXPECT_EQ(reply[3].asInt(), lost) << asked << c.what;
+        }
+        const auto lossBy = [&mark](const char* device) {
+            return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                            {"lunarStolen", 0}, {"raid", mark},  {"device", device}};
+        };
+        EXPECT_FALSE(finalize(raid, lossBy("tablet"))[1].asBool()) << "the other device's loss after " << c.what;
+        EXPECT_TRUE(finalize(raid, lossBy("phone"))[1].asBool()) << "the raid's own device, after a kill";
+        EXPECT_EQ(finalize(raid, win)[2].asText(), raids::kSettledAsDefence) << "still, after " << c.what;
+        const Value older = finalize(raid, report(raid, 100));
+        EXPECT_FALSE(older[1].asBool()) << "an older game's report after " << c.what;
+        EXPECT_TRUE(older[2].isNull()) << "an older game's report after " << c.what;
+        const Value defender = storedHomeworld(raid.defenderId);
+        EXPECT_EQ(defender["currency"].asNumber(), 9000) << "the defender keeps its lunar after " << c.what;
+        EXPECT_EQ(defender["medals"].asInt(), defenderMedals) << "and only the defence's medals after " << c.what;
+    }
+    const Raid lostRaid = raidOn({.medals = 5000}, {.medals = 5000, .lunar = 9000});
+    Clock::advance(301'000);
+    EXPECT_TRUE(
+        ask(lostRaid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", lostRaid.battleId}}))[1].asBool());
+    ValueMap loss = report(lostRaid, 0, 0);
+    loss.set("raid", fmt::format("phone@{}", lostRaid.battleId));
+    const Value reply = finalize(lostRaid, loss);
+    EXPECT_FALSE(reply[1].asBool()) << "a lost raid's report after the defence";
+    EXPECT_TRUE(reply[2].isNull()) << "a lost raid's report after the defence";
 }
 
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got

@@ -177,6 +177,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     player.setPvpMedalRisk(0);
     player.setPvpBattleOpen(false);
     PvpManager::setRaidUnderWayHere(false);
+    int bonus = 0;
     const auto grantResults = [&] {
         // Lunar that does not fit in the storage is lost; the player hears once of all that the battle brought.
         OverCapHold hold(player);
@@ -199,11 +200,7 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
             } else {
                 player.increasePvpLoseCount();
             }
-            const int bonus =
-                won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
-            // Before the registration's answer, the report waits for the id.
-            PvpManager::handleEndBattle(opponent, *battle, m_BattleId, bonus, raidMark);
-            m_BattleId = -1;
+            bonus = won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), opponent.getPartyPower()) : 0;
             if (won) {
                 player.grantGameVar(kCurrency, bonus, source);
                 results->m_LunarAwarded = bonus;
@@ -238,7 +235,11 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
     };
     // A raid's results before the server has registered its battle may have to be taken back.
     if (raid) {
-        PvpManager::grantRaidResults(m_BattleId, grantResults);
+        // Before the registration's answer, the report waits for the id.
+        PvpManager::grantRaidResults(m_BattleId, grantResults, [&] {
+            PvpManager::handleEndBattle(*m_BattlePlayer, *battle, m_BattleId, bonus, raidMark);
+        });
+        m_BattleId = -1;
     } else {
         grantResults();
     }

@@ -196,7 +196,10 @@ void Game::onPlayerDataReload() {
     playfield->terminatePendingSelection();
     m_MainHud->clearTargetTile();
     HudManager::resetLoading();
+    // The player must still hear why a raid's results are gone, though this closes the notice that waited for it.
+    const std::vector<std::string> untold = PvpManager::untoldResultsTakenBack();
     DialogManager::closeAll();
+    PvpManager::tellAgainOfResultsTakenBack(untold);
     StoreManager::updateStoreItems(*Player::player);
     addEventListener(kEventBattleLogUpdateComplete, this, &Game::handleBattleLogUpdate);
     PvpManager::loadBattleLog();

@@ -80,6 +80,11 @@ public:
     /// the longest raid lasts. Within a run that loaded the save before (`reloadedInTheRun`) and fights no raid of
     /// its own, also a raid of this device's, whose results the run took, and one of a save without the mark.
     static bool leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun);
+    /// The reasons of the notices that a raid's results were taken back which wait, still unseen, for the homeworld;
+    /// forgets them. A reload, which closes every dialog, gives them again once it is done
+    /// (`tellAgainOfResultsTakenBack`).
+    static std::vector<std::string> untoldResultsTakenBack();
+    static void tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons);
 
     // ---- Opponents ----
 
@@ -135,13 +140,15 @@ public:
     /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
     /// doing nothing, for a battle whose report is not held.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
-    /// Applies the results of the raid that has just ended, its report among them (`handleEndBattle`), and notes
-    /// what they did to the save. Should the server answer the report that another device of the player's counted the
-    /// raid lost first, the results are taken back by their amounts, as a refused reward is, so that the raid counts
-    /// once. While the raid's registration has not been answered (`battleId` -1), should the server answer that
-    /// registration without an id, the battle is not its to settle, and the results are taken back in the same way;
-    /// so they are at once if it has answered so already.
-    static void grantRaidResults(int battleId, const std::function<void()>& grant);
+    /// Applies the results of the raid that has just ended and notes what they did to the save, then sends its report
+    /// (`report`, which calls `handleEndBattle`). The save's changes go up ahead of the report, in its batch, so that
+    /// the server stores the results with the report it settles the raid by, or neither; with the report that waits
+    /// for the registration's id, they go up ahead of it in the same way once the id has come. Should the server answer
+    /// the report that another device of the player's counted the raid lost first, the results are taken back by their
+    /// amounts, as a refused reward is, so that the raid counts once. While the raid's registration has not been
+    /// answered (`battleId` -1), should the server answer that registration without an id, the battle is not its to
+    /// settle, and the results are taken back in the same way; so they are at once if it has answered so already.
+    static void grantRaidResults(int battleId, const std::function<void()>& grant, const std::function<void()>& report);
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
     /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
     /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are

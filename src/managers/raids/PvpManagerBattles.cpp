@@ -7,6 +7,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
@@ -107,11 +108,20 @@ void sendUntilAnswered(RaidReport pending);
 /// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
 /// says why they are gone, when there was anything of the save played now to take back: on the homeworld, after the
 /// victory panel, or once a load has brought the player there.
+/// The notices that a raid's results were taken back, with their reasons, until they close.
+std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
+
+void tellOfResultsTakenBack(const std::string& why) {
+    std::erase_if(s_ResultsTakenBackNotices, [](const auto& notice) { return notice.first->isClosed(); });
+    const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(
+        LocalizationManager::msg("raid_results_taken_back_title"), LocalizationManager::msg(why));
+    s_ResultsTakenBackNotices.emplace_back(notice, why);
+}
+
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    HudCreationManager::homeworldInfoDialog(LocalizationManager::msg("raid_results_taken_back_title"),
-                                            LocalizationManager::msg(why));
+    tellOfResultsTakenBack(why);
 }
 
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
@@ -124,6 +134,21 @@ void takeBackResultsCountedLost(RaidReport answered) {
     }
     Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
     takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
+}
+
+/// The server refused a won raid's report because the defender's game had settled the raid as a defence won before the
+/// report came: the raid counts once, as that defence, so what its results brought is taken back and the defeat costs
+/// the medals that the server names (`lost`, 0 or less). While the save is being loaded, the report goes up again once
+/// it is there, and the server answers as it did.
+void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
+    const Ref<Player> player = Player::player;
+    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
+        return sendUntilAnswered(std::move(answered));
+    }
+    Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
+    const bool here = player && player->playerID == answered.playerId && !answered.results.shares.empty();
+    takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
+    if (here) player->adjustMedals(std::min(lost, 0));
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
@@ -140,6 +165,9 @@ void sendRaidReport(RaidReport& pending) {
             if (!answered) return;
             if (reply[2].isText() && reply[2].asText() == raids::kCountedLost) {
                 return takeBackResultsCountedLost(std::move(*answered));
+            }
+            if (reply[2].isText() && reply[2].asText() == raids::kSettledAsDefence) {
+                return takeBackResultsSettledAsDefence(std::move(*answered), reply[3].asInt());
             }
             if (answered->onAnswer) answered->onAnswer(reply[1]);
         },
@@ -175,6 +203,8 @@ void sendReportAwaitingId(int battleId) {
     ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
     // A report for another save than the one played now stays unsent, as a dropped one does.
     if (waiting.playerId != Globals::playerID) return;
+    // What the results left in the save goes up ahead of the report, in its batch, as for a raid registered in time.
+    SaveDataManager::exec();
     waiting.report.set("battleId", battleId);
     sendUntilAnswered({.battleId = battleId,
                        .playerId = waiting.playerId,
@@ -388,8 +418,14 @@ bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     return true;
 }
 
-void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant) {
+void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant,
+                                  const std::function<void()>& report) {
     SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
+    // A game killed once the server has settled the raid by its report must find the results in the save, or its next
+    // start would count the raid lost by the mark that the save still held: the results go first, in the same batch.
+    // Before the registration's answer the report waits, and the results with it, behind the registration's batch.
+    if (battleId > 0) SaveDataManager::exec();
+    if (report) report();
     if (battleId > 0) {
         const auto report = std::ranges::find_if(s_UnansweredReports, [battleId](const RaidReport& pending) {
             return pending.battleId == battleId && pending.raid.empty() && pending.playerId == Globals::playerID;
@@ -478,6 +514,18 @@ bool PvpManager::leaveRaidToItsDevice(const std::string& device, double startedA
     // or one whose device no save names; within the run, this device's raid is one whose results it took, and they
     // go up on top of the save that still marks it.
     return reloadedInTheRun;
+}
+
+std::vector<std::string> PvpManager::untoldResultsTakenBack() {
+    std::vector<std::string> reasons;
+    for (const auto& [notice, why] : std::exchange(s_ResultsTakenBackNotices, {})) {
+        if (!notice->isClosed() && !notice->isActive()) reasons.push_back(why);
+    }
+    return reasons;
+}
+
+void PvpManager::tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons) {
+    for (const std::string& why : reasons) tellOfResultsTakenBack(why);
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {

@@ -265,11 +265,6 @@ Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string&
                           attackerId, raid);
 }
 
-/// Whether a device of the player's has reported that raid (by its mark) lost, and the server took that loss.
-bool raidCountedLost(Context& context, std::int64_t attackerId, const std::string& raid) {
-    return !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", attackerId, raid).isNull();
-}
-
 /// A raid that one of the player's devices found never finished, reported lost by that device. The player's devices
 /// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
@@ -300,11 +295,34 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
     return listOf(true);
 }
 
+/// The device that a raid's mark names: the mark is the device's own, then "@" and when the raid began.
+std::string deviceOfRaid(const std::string& raid) {
+    return raid.substr(0, raid.rfind('@'));
+}
+
+/// Whether a raid's battle counts as a defence won that its attacker never reported: settled so by the defender's
+/// game, or left to be, another raid having started on the defender once this one's time was over. The attacker's
+/// game has not counted its side of it.
+bool countsAsAnUnreportedDefence(Context& context, const Value& battle) {
+    if (!isRaid(battle["battle_type"].asInt()) || battle["attacker_counted"].asBool()) return false;
+    if (battle["finalized"].asBool()) return true;
+    const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= context.now;
+    return timeIsOver && anotherRaidStartedSince(context, battle);
+}
+
+/// The answer to a won raid's results that came after its battle counted as a defence: refused, with what the defeat
+/// costs the attacker, as the battle log shows it.
+ValueList refusedAsADefence(const Value& battle) {
+    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
+    return listOf(false, raids::kSettledAsDefence, lost);
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that
 /// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
 /// An attacker's report that names its raid (by its mark) is refused when a device counted that raid lost first, and
-/// the reply then says so after the answer (`raids::kCountedLost`), which older games do not read.
+/// the reply then says so after the answer (`raids::kCountedLost`), which older games do not read; so is the report of
+/// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`).
 ValueList finalizeBattle(Call& call, const Value& report) {
     if (report.has("device")) return reportLossOfARaid(call, report);
     const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
@@ -315,9 +333,25 @@ ValueList finalizeBattle(Call& call, const Value& report) {
     // counts once, as lost, and the game that fought it takes back what its results brought when it hears so.
     if (byAttacker && report.has("raid")) {
         const std::string raid = markOf(report, "raid");
-        if (raidCountedLost(call, call.playerId, raid)) {
+        const Value counted =
+            call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+        // Asked again, the results of a raid that counted as a defence are answered as they were.
+        if (!counted.isNull() && counted.asText() == deviceOfRaid(raid) && countsAsAnUnreportedDefence(call, battle)) {
+            return refusedAsADefence(battle);
+        }
+        if (!counted.isNull()) {
             settleAsLost(call, battle);
             return listOf(false, raids::kCountedLost);
+        }
+        // The results of a raid won that the defender's game settled as a defence won first, the report held back
+        // past the raid's time: the raid counts once, as that defence, and so as lost on the attacker's side. Its loss
+        // is counted for the device that fought it, so that the other device, finding the raid's mark, takes no loss
+        // of it as well; the game that fought it takes back what its results brought, and takes the defeat's medals.
+        if (report["starRating"].asNumber() > 0 && countsAsAnUnreportedDefence(call, battle)) {
+            call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)",
+                        call.playerId, raid, deviceOfRaid(raid), call.now);
+            call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ? AND raid IS NULL", raid, battle["id"]);
+            return refusedAsADefence(battle);
         }
         // The battle keeps the raid's mark, so that the other device, whose save may never have got the battle's id,
         // cannot count the raid lost once its results have been counted here.
