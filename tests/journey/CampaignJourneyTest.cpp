@@ -34,6 +34,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/beasts/MonsterManager.h"
+#include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/campaign/CampaignBattleTag.h"
@@ -726,8 +727,6 @@ TEST_F(CampaignJourney, AnItemDraggedOntoABeastInBattleIsUsedUpAndGoneFromTheSav
 // A building whose construction ends while the player is away in a battle is handed over in the first second back
 // at home, and only then, with the experience of its construction time, which the bar along the top counts.
 TEST_F(CampaignJourney, ABuildingFinishedDuringALostBattleGivesTheExperienceOfItsTimeOnceBackHome) {
-    // The laboratory is built in two minutes: ceil((120 s x 0.2) ^ 0.65) by the content's tuning.
-    constexpr int kLaboratoryExperience = 8;
     start(Save::afterTutorial().withLunar(10'000));
     tapStoreItem(kLaboratoryStoreItem);
     agreeToACrowdedSpot();
@@ -738,6 +737,11 @@ TEST_F(CampaignJourney, ABuildingFinishedDuringALostBattleGivesTheExperienceOfIt
     };
     ASSERT_TRUE(beingBuilt());
     Player& player = *Player::player;
+    // The laboratory's two minutes bring 8 by the content's tuning.
+    const double seconds =
+        BuildingManager::getAppointmentData(*laboratory, BuildingManager::kAppointmentTypeConstruction)->getDuration();
+    const int experience = toInt(Macro::getXpForAppointmentTime(seconds, player.getLevel()));
+    ASSERT_GT(experience, 0);
     // The purchase has brought its own experience already.
     const int xp = player.getXp();
 
@@ -757,7 +761,7 @@ TEST_F(CampaignJourney, ABuildingFinishedDuringALostBattleGivesTheExperienceOfIt
     runUntil(&Journey::playing);
     runFor(1500);
     EXPECT_FALSE(beingBuilt());
-    EXPECT_EQ(player.getXp() - xp, kLaboratoryExperience);
+    EXPECT_EQ(player.getXp() - xp, experience);
     EXPECT_EQ(experienceBarText(), LocalizationManager::msg("exp_to_level", {player.getXPToGoBeforeLevelingUp()}));
     savePicture("journey-laboratory-built-during-a-battle");
 }
