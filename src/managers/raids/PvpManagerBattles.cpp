@@ -158,6 +158,9 @@ void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
+    // While uploads are held for a reload, the results that a raid's report goes up behind cannot go up: the report
+    // waits for the reload, which sends it behind the changes that it kept (`resendDroppedReports`).
+    if (pending.raid.empty() && pending.playerId == Globals::playerID && SaveDataManager::uploadsHeld()) return;
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
         [battleId = pending.battleId, raid = pending.raid](const Value& reply) {

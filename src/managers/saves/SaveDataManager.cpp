@@ -498,6 +498,10 @@ void SaveDataManager::holdUploads(bool held) {
     s_UploadsHeld = held;
 }
 
+bool SaveDataManager::uploadsHeld() {
+    return s_UploadsHeld;
+}
+
 bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
     std::unordered_map<std::string, Value> stored;
     for (const Value& row : rows) {

@@ -65,6 +65,7 @@ public:
     /// upload written from this game's figures would overwrite the server's. What changes meanwhile waits, as the
     /// changes of a dropped batch do, for `keepOwnChanges` to add it to the server's values.
     static void holdUploads(bool held);
+    static bool uploadsHeld();
     /// As `exec`, while uploads are held too: the reload's own upload, of the changes that `keepOwnChanges` kept.
     static bool execMerged();
     /// How many uploads the server has refused so far, so that a caller can tell whether one was refused since.
