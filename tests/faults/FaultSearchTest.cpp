@@ -1274,6 +1274,13 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the results of a raid refused as counted lost on the other device taken back by their amounts (kept, the raid
 //     counted won and lost): seed 181444, whose device B wins its raid while device A, started afresh, counts it
 //     lost first, and whose B spends lunar after the take-back
+//   a raid's results sent up ahead of its report, in the report's batch (sent after the report was answered): seed
+//     2837, whose killed device's save lacks the results of a raid that the server counts won
+//   the results sent up again as the answer to a report comes, when the upload beside the report was refused (only at
+//     the next timed upload): seed 270080, whose device A is killed before that upload, its save lacking the results
+//   a raid's report held back while uploads are held for a reload, then sent behind the changes that the reload kept
+//     (sent at once, without the results): seed 285136, whose device A's report runs on the server and whose A is
+//     killed before the reload's upload
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1283,7 +1290,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
-                                         26769U, 41495U, 166645U, 180241U, 181444U, 222036U));
+                                         26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
