@@ -119,6 +119,10 @@ protected:
         field.textField().setText(text);
         field.textField().dispatchEvent(Event(Event::CHANGE));
     }
+    /// The words on the page's join button.
+    static std::string joinLabel(const MyAlliancePanel& page) {
+        return page.child<ButtonElement>(MyAlliancePanel::kJoinButton).child<HudText>("joinText").getText();
+    }
     static std::vector<std::string> namesOf(const AllianceMemberScrollCollection& list) {
         std::vector<std::string> names;
         for (const auto& member : list.memberList()) names.push_back(member->name);
@@ -146,6 +150,7 @@ TEST_F(AllianceScreens, AnOutsiderAsksToJoinFromAnAlliancesPageAndTheUntouchedMe
     EXPECT_TRUE(page.memberList().getDisplay()->visible()) << "the members were fetched for the page";
     EXPECT_THAT(namesOf(page.memberList()), ElementsAre("Ada"));
     EXPECT_FALSE(shown(page, MyAlliancePanel::kLeaveButton));
+    EXPECT_EQ(joinLabel(page), LocalizationManager::msg("alliance_join_ask")) << "a private alliance is asked";
     savePicture("alliance-page-other");
 
     tapAndSettle(page, MyAlliancePanel::kJoinButton);
@@ -172,6 +177,9 @@ TEST_F(AllianceScreens, AskingAnOpenAllianceLetsThePlayerInAtOnce) {
     const auto dialog = open();
     ASSERT_EQ(dialog->joinPanel().list().rows().size(), 1U);
     tapRow(*dialog->joinPanel().list().rows()[0]);
+    EXPECT_EQ(joinLabel(dialog->alliancePage()), LocalizationManager::msg("alliance_join")) << "an open one is joined";
+    EXPECT_NE(LocalizationManager::msg("alliance_join"), LocalizationManager::msg("alliance_join_ask"));
+    savePicture("alliance-page-open");
     tapAndSettle(dialog->alliancePage(), MyAlliancePanel::kJoinButton);
     const auto message = queued<CreateJoinMessageDialog>();
     ASSERT_TRUE(message);

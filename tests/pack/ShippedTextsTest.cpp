@@ -176,6 +176,9 @@ TEST(ShippedTexts, TextsReadAsTheirLanguageWritesThemMidSentence) {
         {L::kLanguageEnglish, [] { return L::msg("pvp_medals_lose"); }, "A loss costs"},
         {L::kLanguageFrench, [] { return L::msg("pvp_medals_lose"); }, "Une défaite coûte"},
         {L::kLanguageGerman, [] { return L::msg("pvp_medals_lose"); }, "Niederlage kostet"},
+        // An open alliance is joined at once, and a private one asked.
+        {L::kLanguageGerman, [] { return L::msg("alliance_join"); }, "Beitreten"},
+        {L::kLanguageGerman, [] { return L::msg("alliance_join_ask"); }, "Anfragen"},
     };
     for (const auto& each : cases) {
         L::setLanguage(each.language);

@@ -14,6 +14,11 @@ namespace {
 constexpr char kUntypedMessage[] = "enter_text";
 constexpr char kLeaveTitle[] = "leave_alliance_title";
 constexpr char kLeaveText[] = "leave_alliance_desc";
+constexpr char kJoinLabel[] = "joinText";
+// Both are asked by request; the server lets the player into an open alliance at once, and a private one waits for
+// its leaders' word, so the button says which of the two a tap does.
+constexpr char kJoinOpen[] = "alliance_join";
+constexpr char kJoinPrivate[] = "alliance_join_ask";
 
 void closeDialogOf(const HudElement& panel) {
     if (const auto dialog = panel.getParentByType<AllianceDialog>()) dialog->close();
@@ -72,6 +77,8 @@ void MyAlliancePanel::updateDisplayInternal() {
     auto& join = child<ButtonElement>(kJoinButton);
     join.setVisible(!member);
     join.setEnabled(!m_Alliance->isFull() && enoughMedals);
+    const bool open = m_Alliance->isPrivate == AllianceConstants::kIsPrivateNo;
+    join.setChildText(kJoinLabel, LocalizationManager::msg(open ? kJoinOpen : kJoinPrivate));
     child<ButtonElement>(kLeaveButton).setVisible(own);
     child<ButtonElement>(kEditButton).setVisible(own && AllianceManager::canEditAlliance());
 }
