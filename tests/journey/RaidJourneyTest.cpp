@@ -228,6 +228,58 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheSame
     EXPECT_THAT(captured, testing::HasSubstr("+ " + Utils::numberWithCommas(bonus))) << "beside the bonus";
 }
 
+// What a won raid took from one of the server's own players is missing from the raid screen's figure when that player
+// comes round again in the searches: the habitats hold what the raid left them and what their beasts made since.
+TEST_F(RaidJourney, AResidentRaidedAndWonAgainstShowsLessLunarToTakeWhenItComesRoundAgain) {
+    start(Save::afterTutorial());
+    growUp();
+    takeAStrongParty();
+    tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    tap("searchButton");
+    runUntil([] { return raidScreen() && raidScreen()->enemy(); });
+    const std::int64_t raided = raidScreen()->enemy()->playerID;
+    runFor(500);
+    const int before = amountOn("gainLunar");
+    tap("battleButton");
+    runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
+    Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
+    runFrames([] { return Game::gameMode() != GAME_MODE_BATTLE; });
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    const int taken = Game::getInstance()->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ASSERT_GT(taken, 0);
+    runUntil([] { return DialogManager::getDialogByType<EndBattleDialog>() != nullptr; });
+    const auto end = DialogManager::getDialogByType<EndBattleDialog>();
+    for (int notice = 0; notice < 5 && !DialogManager::isActive(*end); ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    tap(*end, "DoneButtonMC");
+    for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
+        DialogManager::onAndroidBackButton();
+        runFor(500);
+    }
+    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+    runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+
+    // The raid screen stands again once the battle is over.
+    runFor(2000);
+    if (!raidScreen()) tap("AttackButtonMC").readNotices().tap("PvPAttackButtonMC").readNotices();
+    ASSERT_TRUE(raidScreen());
+    std::int64_t last = 0;
+    for (int search = 0; search < 12 && last != raided; ++search) {
+        Player::player->adjustGameVar(Player::GAME_VAR_FUEL, 10, "test");
+        tap("searchButton");
+        runUntil([last] { return raidScreen() && raidScreen()->enemy() && raidScreen()->enemy()->playerID != last; });
+        last = raidScreen()->enemy()->playerID;
+    }
+    ASSERT_EQ(last, raided) << "the raided player came round again";
+    runFor(500);
+    // The raid took its lunar from the habitats, of which the next raid takes a share: a quarter of what was taken
+    // at the least, less what the beasts have made in the seconds of the searches.
+    EXPECT_LE(amountOn("gainLunar"), before - taken / 4) << "the raid took " << taken << " of " << before;
+}
+
 // The server counts a raid's time on its own clock and takes its attacker's report only until the defender's side may
 // settle it: a raid that the quit question held past that could show a win that the server had settled as a defence.
 // Behind the question a raid goes on to its end and is reported as it ends; the question still waits for its answer.
