@@ -183,6 +183,7 @@ TEST_F(AllianceScreens, AskingAnOpenAllianceLetsThePlayerInAtOnce) {
     tapAndSettle(dialog->alliancePage(), MyAlliancePanel::kJoinButton);
     const auto message = queued<CreateJoinMessageDialog>();
     ASSERT_TRUE(message);
+    savePicture("alliance-join-message");
     tapAndSettle(*message, "OkButtonMC");
 
     EXPECT_EQ(AllianceManager::playerAllianceRank, kCadet);

@@ -33,6 +33,7 @@ protected:
         return count;
     }
 
+    static constexpr int kChat = 1;
     static constexpr int kJoinRequest = 4;
     static constexpr int kDeleted = 6;
 
@@ -54,6 +55,31 @@ TEST_F(AllianceRequests, ARequestSentAgainWhileItStandsIsTheSameRequest) {
     ASSERT_TRUE(reply(leader, "changeAllianceMemberRank", listOf(asker.playerId, 9))["success"].asBool());
     reply(asker, "joinAllianceRequest", listOf(allianceId, "please"));
     EXPECT_EQ(onBoard(kJoinRequest), 2U);
+}
+
+// An open alliance lets the asker in at once, and the words that came with the request are posted on its board in the
+// asker's name, after the board's word that the asker joined; a request without words posts nothing more.
+TEST_F(AllianceRequests, TheWordsOfARequestThatAnOpenAllianceTakesAtOnceAreOnItsBoard) {
+    const Login founder = logIn("founder");
+    const std::int64_t open =
+        reply(founder, "startAlliance", listOf("Open Skies", "", 0, 0, 0, 0, 0))["alliance_id"].asInt64();
+    ASSERT_GT(open, 0);
+    const auto chatOnBoard = [&] {
+        std::vector<std::pair<std::int64_t, std::string>> chat;
+        for (const Value& message : reply(founder, "getAllianceMessages", listOf(0)).list()) {
+            if (message["type"].asInt() == kChat)
+                chat.emplace_back(message["player_id"].asInt64(), message["content"].asText());
+        }
+        return chat;
+    };
+    const Login talker = logIn("talker");
+    const Value joined = reply(talker, "joinAllianceRequest", listOf(open, "  Hello, skies!  "));
+    EXPECT_EQ(joined["alliance_rank"].asInt(), 4) << "a cadet at once";
+    EXPECT_THAT(chatOnBoard(), testing::ElementsAre(std::pair(talker.playerId, std::string("Hello, skies!"))));
+
+    const Login quiet = logIn("quiet");
+    EXPECT_EQ(reply(quiet, "joinAllianceRequest", listOf(open, ""))["alliance_rank"].asInt(), 4);
+    EXPECT_EQ(chatOnBoard().size(), 1U);
 }
 
 /// Boards and rooms as long as years of talk, or a flood, make them; the server's own players among their speakers.

@@ -301,12 +301,17 @@ ValueList admit(Call& call, std::int64_t allianceId) {
 }
 
 /// The game asks every alliance by request, whatever its privacy; an open alliance needs nobody's word, so the
-/// request lets its sender in at once.
+/// request lets its sender in at once, and the words that came with it go on the board as the new member's first.
 ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::string& message) {
     const std::string text = unicode::trim(message);
     if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
-    if (isOpenAlliance(call, allianceId)) return admit(call, allianceId);
+    if (isOpenAlliance(call, allianceId)) {
+        ValueList admitted = admit(call, allianceId);
+        if (!text.empty())
+            postAllianceMessage(call, allianceId, call.playerId, {.type = kAllianceMessageChat, .content = text});
+        return admitted;
+    }
     // A request sent again while it waits is the one that waits, so that resends cannot fill another alliance's board.
     if (const auto standing = allianceMembershipOf(call, call.playerId);
         standing && standing->allianceId == allianceId && standing->rank == kAllianceRankRequested)
