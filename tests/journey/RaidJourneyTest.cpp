@@ -74,6 +74,18 @@ protected:
     /// raid of one of the server's own players, where a raid starts from a search.
     void killARaidAndStartAgain(int medals, std::optional<int> theirMedals = std::nullopt, bool revenge = false);
 
+    /// Leaves the end of the player's first raid once it is won: the egg that the raid won asks where it goes, and the
+    /// player sends such questions away. Returns once the server has settled the raid.
+    void closeTheVictory(EndBattleDialog& end) {
+        tap(end, "DoneButtonMC");
+        for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
+            DialogManager::onAndroidBackButton();
+            runFor(500);
+        }
+        runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
+        runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+    }
+
     Value battlesOfThePlayer() {
         Value rows;
         const std::int64_t id = Player::player->playerID;
@@ -199,14 +211,7 @@ TEST_F(RaidJourney, AWonRaidShowsTheLunarTakenWithItsBonusAndTheBattleLogTheSame
     EXPECT_NEAR(end->child<HudText>("xpGained").getDisplay()->getBounds(nullptr).y,
                 end->child<HudText>("lunarLost").getDisplay()->getBounds(nullptr).y, 1)
         << "the experience total moves up into the room of the hidden line, so no gap stands between the totals";
-    tap(*end, "DoneButtonMC");
-    // The egg that the raid won asks where it goes; the player sends such questions away.
-    for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
-        DialogManager::onAndroidBackButton();
-        runFor(500);
-    }
-    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
-    runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+    closeTheVictory(*end);
 
     HudCreationManager::inboxDialog({}, InboxDialog::kInboxStateOffense);
     runUntil([] {
@@ -254,13 +259,7 @@ TEST_F(RaidJourney, AResidentRaidedAndWonAgainstShowsLessLunarToTakeWhenItComesR
         DialogManager::onAndroidBackButton();
         runFor(500);
     }
-    tap(*end, "DoneButtonMC");
-    for (int notice = 0; notice < 5 && Game::gameMode() == GAME_MODE_END_OF_BATTLE; ++notice) {
-        DialogManager::onAndroidBackButton();
-        runFor(500);
-    }
-    runUntil([] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE; });
-    runUntil([this] { return battlesOfThePlayer()[0]["finalized"].asInt() == 1; });
+    closeTheVictory(*end);
 
     // The raid screen stands again once the battle is over.
     runFor(2000);
