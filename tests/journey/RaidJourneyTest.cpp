@@ -29,6 +29,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
 #include "managers/raids/PvpManager.h"
+#include "platform/core/Clock.h"
 #include "platform/desktop/Application.h"
 #include "platform/display/Events.h"
 #include "platform/scene/Stage.h"
@@ -246,6 +247,9 @@ TEST_F(RaidJourney, AResidentRaidedAndWonAgainstShowsLessLunarToTakeWhenItComesR
     const std::int64_t raided = raidScreen()->enemy()->playerID;
     runFor(500);
     const int before = amountOn("gainLunar");
+    const int held = raidScreen()->enemy()->getHabitatLunar();
+    const int perHour = raidScreen()->enemy()->getHabitatEarnRate();
+    const std::int64_t shownAt = Clock::millis();
     tap("battleButton");
     runUntil([] { return Game::getInstance()->m_Battle != nullptr; });
     Game::getInstance()->setBattleStyle(Player::kBattleStyleAuto);
@@ -274,9 +278,18 @@ TEST_F(RaidJourney, AResidentRaidedAndWonAgainstShowsLessLunarToTakeWhenItComesR
     }
     ASSERT_EQ(last, raided) << "the raided player came round again";
     runFor(500);
-    // The raid took its lunar from the habitats, of which the next raid takes a share: a quarter of what was taken
-    // at the least, less what the beasts have made in the seconds of the searches.
-    EXPECT_LE(amountOn("gainLunar"), before - taken / 4) << "the raid took " << taken << " of " << before;
+    // The screen holds the habitats as the raid left them: what they held less what it took from them, with no more
+    // than their beasts have made since. The game sets a habitat's jobs back by whole seconds, which may leave it a
+    // lunar or two short.
+    constexpr int kRoundingLunar = 2;
+    constexpr double kMillisPerHour = 60 * 60 * 1000;
+    const int fromHabitats = std::min(taken, held);
+    const double madeSince = perHour * static_cast<double>(Clock::millis() - shownAt) / kMillisPerHour;
+    const int heldNow = raidScreen()->enemy()->getHabitatLunar();
+    EXPECT_GE(heldNow, held - fromHabitats - kRoundingLunar) << "the raid took " << fromHabitats << " of " << held;
+    EXPECT_LE(heldNow, held - fromHabitats + madeSince + kRoundingLunar)
+        << "the raid took " << fromHabitats << " of " << held << "; the beasts made " << madeSince << " since";
+    EXPECT_LT(amountOn("gainLunar"), before) << "the raid took " << taken << " of " << before;
 }
 
 // The server counts a raid's time on its own clock and takes its attacker's report only until the defender's side may
