@@ -4,6 +4,7 @@
 #include "engine/util/Utils.h"
 #include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/common/BasicFillBar.h"
 #include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
@@ -131,8 +132,26 @@ TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
             box.bottom() <= lunarGain.y - PetInfoDialog::kFramesForAnimation * PetInfoDialog::kFloatingGravity;
         EXPECT_TRUE(apart || outOfReach) << "the gain at x " << lunarGain.x << " passes over the text at x " << start;
     }
-    frames(5);
-    savePicture("beastcard-card-trained");
+    // Nor does it rise over a stat's bar while it can still be read: over the end of the health bar the lunar gain
+    // reads as health.
+    constexpr double kReadable = 0.3;
+    const std::vector<Ref<BasicFillBar>> bars = {
+        card->findChild<BasicFillBar>("attackBar"), card->findChild<BasicFillBar>("defenseBar"),
+        card->findChild<BasicFillBar>("speedBar"), card->findChild<BasicFillBar>("healthBar")};
+    for (const auto& bar : bars) ASSERT_TRUE(bar);
+    for (int frame = 0; frame <= PetInfoDialog::kFramesForAnimation && gains[2]->parent(); ++frame) {
+        if (gains[2]->alpha() >= kReadable) {
+            const Rect gain = test::drawnWordsOf(*gains[2]);
+            for (const auto& bar : bars) {
+                EXPECT_FALSE(gain.intersects(bar->getDisplay()->getBounds(nullptr)))
+                    << "frame " << frame << ": the lunar gain " << gains[2]->text() << " stands on "
+                    << bar->getDisplay()->name();
+            }
+        }
+        if (frame == 5) savePicture("beastcard-card-trained");
+        if (frame == 20) savePicture("beastcard-card-trained-rising");
+        frames();
+    }
     frames(50);
     EXPECT_TRUE(gainTexts(*card).empty()) << "the gains fade out and go";
 }
