@@ -349,6 +349,53 @@ TEST_F(StoreJourney, AfterALevelUpEveryBuildingsCardStandsWhereItStood) {
               lunar - toInt(StoreManager::getItemById(kCrystallizerItem)->getCosts().front()->value));
 }
 
+/// The shown cards of the grid that the line down the stage at x cuts: the edge of a column that the grid goes on to.
+int cardsCutAt(const StoreDialog& store, double x) {
+    int cut = 0;
+    store.storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+        const Ref<display::DisplayObject> display = button.getDisplay();
+        const Rect own = display->getBounds(display);
+        const double left = display->localToGlobal(own.topLeft()).x;
+        const double right = display->localToGlobal(own.bottomRight()).x;
+        if (display->visible() && left < x && right > x) ++cut;
+    });
+    return cut;
+}
+
+// A level-up that unlocks a card beyond the grid's right edge opens the grid at that card, which here stands in its
+// last columns, so the grid opens at its right end: the new card stands whole in the window, and the edge of the
+// column before shows at the left, which tells that the grid goes on that way.
+TEST_F(StoreJourney, AfterALevelUpTheGridOpensAtTheNewCardAndShowsThatItGoesOnToTheLeft) {
+    constexpr int kForgeItem = 48;
+    constexpr int kForgeLevel = 7;
+    start(Save::afterTutorial().withLunar(20'000));
+    while (Player::player->getLevel() < kForgeLevel - 1) levelUp();
+    // The player looks through the grid, which shows every card in it as seen.
+    auto store = openTheBuildingsTab(*this);
+    ASSERT_TRUE(store);
+    const Rect window = store->storeItems()->getMaskRectangle();
+    ASSERT_FALSE(window.contains(cardPlaces(*store).at(kForgeItem))) << "the forge's card is in view from the start";
+    Journey::tap(*store, "CancelButtonMC");
+
+    levelUp();
+    ASSERT_EQ(Player::player->getLevel(), kForgeLevel);
+    ASSERT_TRUE(StoreManager::isUnlockedAndUnseen(kForgeItem)) << "the level-up unlocked the forge";
+    store = openTheBuildingsTab(*this);
+    ASSERT_TRUE(store);
+    savePicture("journey-store-after-level-up-new-card");
+    const Ref<StoreItemButton> forge = [&] {
+        Ref<StoreItemButton> found;
+        store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
+            const auto item = button.getObject<StoreItemVO>(StoreItemButton::kValueStoreItem);
+            if (item && item->id == kForgeItem) found = Ref<StoreItemButton>(&button);
+        });
+        return found;
+    }();
+    ASSERT_TRUE(forge);
+    EXPECT_TRUE(window.containsRect(forge->getDisplay()->getBounds(nullptr))) << "the new card is not whole in view";
+    EXPECT_GT(cardsCutAt(*store, window.left()), 0) << "nothing shows that the grid goes on to the left";
+}
+
 // The grid shows that it goes on: a card stands cut at its right edge. A tap that lands while the grid still coasts
 // after a flick only stops it, and buys nothing; a tap once it stands buys.
 TEST_F(StoreJourney, TheBuildingsGridShowsThatItScrollsAndATapThatStopsItsFlickBuysNothing) {
@@ -356,15 +403,7 @@ TEST_F(StoreJourney, TheBuildingsGridShowsThatItScrollsAndATapThatStopsItsFlickB
     const auto store = openTheBuildingsTab(*this);
     ASSERT_TRUE(store);
     const Rect window = store->storeItems()->getMaskRectangle();
-    int cut = 0;
-    store->storeItems()->forEachChildElementByType<StoreItemButton>([&](StoreItemButton& button) {
-        const Ref<display::DisplayObject> display = button.getDisplay();
-        const Rect own = display->getBounds(display);
-        const Rect card =
-            Rect::fromEdges(display->localToGlobal(own.topLeft()).x, 0, display->localToGlobal(own.bottomRight()).x, 1);
-        if (button.getDisplay()->visible() && card.left() < window.right() && card.right() > window.right()) ++cut;
-    });
-    EXPECT_GT(cut, 0) << "no card is cut at the edge of the grid";
+    EXPECT_GT(cardsCutAt(*store, window.right()), 0) << "no card is cut at the edge of the grid";
     savePicture("journey-store-buildings-grid");
 
     // A quick flick to the left, released while the finger still moves.
