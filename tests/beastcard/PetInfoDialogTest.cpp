@@ -132,15 +132,14 @@ TEST_F(PetCard, TrainingPaysForOneLevelAnimatesTheBarAndShowsTheGains) {
             box.bottom() <= lunarGain.y - PetInfoDialog::kFramesForAnimation * PetInfoDialog::kFloatingGravity;
         EXPECT_TRUE(apart || outOfReach) << "the gain at x " << lunarGain.x << " passes over the text at x " << start;
     }
-    // Nor does it rise over a stat's bar while it can still be read: over the end of the health bar the lunar gain
-    // reads as health.
-    constexpr double kReadable = 0.3;
+    // Nor does it rise over a stat's bar while it shows at all: over the end of the health bar the lunar gain reads
+    // as health.
     const std::vector<Ref<BasicFillBar>> bars = {
         card->findChild<BasicFillBar>("attackBar"), card->findChild<BasicFillBar>("defenseBar"),
         card->findChild<BasicFillBar>("speedBar"), card->findChild<BasicFillBar>("healthBar")};
     for (const auto& bar : bars) ASSERT_TRUE(bar);
     for (int frame = 0; frame <= PetInfoDialog::kFramesForAnimation && gains[2]->parent(); ++frame) {
-        if (gains[2]->alpha() >= kReadable) {
+        if (gains[2]->alpha() > 0) {
             const Rect gain = test::drawnWordsOf(*gains[2]);
             for (const auto& bar : bars) {
                 EXPECT_FALSE(gain.intersects(bar->getDisplay()->getBounds(nullptr)))
