@@ -128,6 +128,46 @@ TEST_F(BreedingDialog, TheChosenParentsStickOutWholeIntoABandThatTheMiddleLeaves
     check("after the right list moved", true);
 }
 
+// A notch of the wheel over either list chooses the neighbouring beast in it, a notch towards the player the next one
+// down, and the dialog shows the new pair's time; the other list keeps its choice.
+TEST_F(BreedingDialog, EachNotchOfTheWheelChoosesTheNeighbouringBeastInTheListUnderThePointer) {
+    addBuilding(BM::kBuildingTypeHabitat);
+    for (int level = 2; level < 6; ++level) addPet(level);
+    BM::findHomesForWaywardPets();
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    for (const char* name : {StartBreedingDialog::kSelectorLeft, StartBreedingDialog::kSelectorRight}) {
+        SCOPED_TRACE(name);
+        auto& list = dialog->child<PetListVerticalCenterLight>(name);
+        auto& other = dialog->child<PetListVerticalCenterLight>(name == StartBreedingDialog::kSelectorLeft
+                                                                    ? StartBreedingDialog::kSelectorRight
+                                                                    : StartBreedingDialog::kSelectorLeft);
+        const auto& entries = list.entries();
+        ASSERT_GE(entries.size(), 4U);
+        const auto at = [&] { return std::ranges::find(entries, list.getSelectedObject()) - entries.begin(); };
+        const Ref<Pet> otherChoice = other.selectedPet();
+        const Point over = list.getMaskRectangle().center();
+        const auto turn = [&](int notches, std::ptrdiff_t expected, const char* when) {
+            stage->wheel(over, notches);
+            settle(3);
+            EXPECT_FALSE(list.m_IsInFlickingState) << when;
+            EXPECT_EQ(at(), expected) << when;
+            EXPECT_EQ(list.selectedPet(), entries[static_cast<std::size_t>(expected)]->getTargetPet()) << when;
+            EXPECT_EQ(other.selectedPet(), otherChoice) << when << ": the other list keeps its beast";
+            const auto right = centred(*dialog, StartBreedingDialog::kSelectorRight);
+            const auto left = centred(*dialog, StartBreedingDialog::kSelectorLeft);
+            EXPECT_EQ(
+                textOf(*dialog, StartBreedingDialog::kTimeToBreed),
+                TimeManager::secsToString(BreedingManager::getBreedingTimeSeconds(*right->tag, *left->tag, breeder)))
+                << when;
+        };
+        const std::ptrdiff_t first = at();
+        const std::ptrdiff_t down = first + 1 < static_cast<std::ptrdiff_t>(entries.size()) ? first + 1 : first - 1;
+        turn(down > first ? -1 : 1, down, "a notch to the neighbour");
+        turn(down > first ? 1 : -1, first, "a notch back");
+    }
+}
+
 TEST_F(BreedingDialog, TheLastBredPairReopensOnItsOwnSidesUnlessItsSecondBeastIsBusy) {
     addBuilding(BM::kBuildingTypeHabitat);
     const auto third = addPet();

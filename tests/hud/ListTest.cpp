@@ -1,8 +1,11 @@
+#include <fmt/format.h>
+
 #include "game/Debug.h"
 #include "game/hud/WidgetRegistry.h"
 #include "game/hud/common/ScrollCollectionCenterSelect.h"
 #include "game/hud/common/ScrollCollectionDragable.h"
 #include "hud/HudTest.h"
+#include "platform/core/Clock.h"
 #include "platform/display/SymbolFile.h"
 #include "platform/display/SymbolLibrary.h"
 
@@ -88,6 +91,39 @@ TEST_F(Lists, AFlingCoastsAndThenAnnouncesItsEnd) {
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(list.position(), -30 - 701, 1);
     EXPECT_FALSE(list.m_AllScrollObjects[0]->visible());
+}
+
+// At eight frames a second the moves and the release come in batches, one at the start of each frame: a quick flick
+// let go just after its last move still coasts, though its release is seen a whole frame later, while a drag held still
+// for a frame or more before letting go stops where it was left.
+TEST_F(Lists, AtEightFramesASecondAQuickFlickCoastsAndAHeldDragStops) {
+    const auto slowFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Clock::advance(125 - 33);
+            frames();
+        }
+    };
+    auto& list = openList<List>("ListMC");
+    for (const int heldFrames : {0, 1, 2}) {
+        SCOPED_TRACE(fmt::format("held for {} frames", heldFrames));
+        stage->pointerDown({200, 350});
+        for (const double y : {330.0, 310.0, 290.0}) {
+            stage->pointerMove({200, y});
+            slowFrames(1);
+        }
+        slowFrames(heldFrames);
+        const double left = list.position();
+        release();
+        slowFrames(2);
+        if (heldFrames == 0) {
+            EXPECT_TRUE(list.m_IsInFlickingState);
+            EXPECT_LT(list.position(), left - 20) << "the list coasts on";
+        } else {
+            EXPECT_FALSE(list.m_IsInFlickingState);
+            EXPECT_EQ(list.position(), left) << "the list stays where it was left";
+        }
+        slowFrames(60);
+    }
 }
 
 // A damaged symbol whose list has no holder for its rows: the list is reported and stays empty, and the screen goes

@@ -44,6 +44,7 @@ namespace {
 
 /// The level at which the store sells every building.
 constexpr int kEveryBuildingLevel = 8;
+/// Lunar enough for any building.
 constexpr int kLunar = 60'000;
 constexpr int kFirstExpansion = 701;
 /// The floor that the expansion opens.
@@ -111,17 +112,6 @@ std::vector<std::string> artMeets(const Tile& building, const std::optional<std:
     return artMeets(pictureOf(building), drawnBy(building), &building, among);
 }
 
-/// Starts a player who has done the tutorial, holds lunar enough for any building and stands at that level.
-void startAfterTheTutorialAt(Journey& journey, int level) {
-    journey.start(Save::afterTutorial().withLunar(kLunar));
-    const std::int64_t me = Player::player->playerID;
-    journey.onServer([me, level](server::Context& context) {
-        context.saves.setFields(me, {}, ValueMap{{"level", level}});
-        context.players.requireReload(me);
-    });
-    journey.restart();
-}
-
 /// Shows every building in the look of its last upgrade level, as the player will see it once each is upgraded to the
 /// top, and gives the looks time to load.
 void showTheLastLooks() {
@@ -133,7 +123,7 @@ void showTheLastLooks() {
 }
 
 TEST_F(Journey, EachBuildingBoughtBesideTheOthersIsOfferedASpotWhereItDrawsOverNone) {
-    startAfterTheTutorialAt(*this, kEveryBuildingLevel);
+    startAfterTheTutorialAt(kEveryBuildingLevel, kLunar);
     // A second island, open beside the main one.
     Player::player->setCurrency(kLunar);
     StoreManager::buyExpansion(*StoreManager::getItemById(kFirstExpansion));
@@ -239,7 +229,7 @@ std::vector<std::string> groundShared() {
 }
 
 TEST_F(Journey, OnACrowdedIslandNoBuildingIsOfferedASpotWhereItDrawsOverAnother) {
-    startAfterTheTutorialAt(*this, kGrownLevel);
+    startAfterTheTutorialAt(kGrownLevel, kLunar);
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     int asked = 0;
     int refused = 0;
@@ -460,7 +450,7 @@ void fillTheStartIsland(Journey& journey) {
 }
 
 TEST_F(Journey, AHabitatRefusedOnAFullIslandSaysThatNoSpotIsFree) {
-    startAfterTheTutorialAt(*this, kGrownLevel);
+    startAfterTheTutorialAt(kGrownLevel, kLunar);
     fillTheStartIsland(*this);
     ASSERT_EQ(Player::player->getBuildingTiles("habitat").size(), 1U);
     Player::player->setCurrency(kLunar);
@@ -524,7 +514,7 @@ Ref<Tile> islandOf(int expansion) {
 // from the main island, as the homeworld draws them: the first expansion's up and to the left, the second's down and
 // to the left, where both stand on the screen.
 TEST_F(Journey, TheNoRoomNoticeSaysWhereTheFlagOfTheCheapestExpansionStands) {
-    startAfterTheTutorialAt(*this, kGrownLevel);
+    startAfterTheTutorialAt(kGrownLevel, kLunar);
     fillTheStartIsland(*this);
     const struct {
         int expansion;
@@ -573,7 +563,7 @@ TEST_F(Journey, TheNoRoomNoticeSaysWhereTheFlagOfTheCheapestExpansionStands) {
 // What the player sees decides: a building whose art would meet none of the others' is placed without a word, and
 // the store asks only when every spot left would have it drawn over another or under it.
 TEST_F(Journey, TheEarlyGamesPurchasesFindAClearSpotWhileOneIsLeft) {
-    startAfterTheTutorialAt(*this, kEarlyLevel);
+    startAfterTheTutorialAt(kEarlyLevel, kLunar);
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     for (std::size_t i = 0; i < kEarlyPurchases.size(); ++i) {
         const int item = kEarlyPurchases[i];
@@ -635,7 +625,7 @@ constexpr int kFusion = 43;
 /// Builds that homeworld after the tutorial: the expansion given, the den moved and each building bought where it
 /// stood.
 void growTheHomeworld(Journey& journey) {
-    startAfterTheTutorialAt(journey, kGrownLevelOfThePlayer);
+    journey.startAfterTheTutorialAt(kGrownLevelOfThePlayer, kLunar);
     const Ref<Playfield> playfield = Game::getInstance()->playfield;
     ASSERT_TRUE(HomeworldManager::purchaseExpansion(*Player::player, kThirdExpansion));
     playfield->moveTile(*Journey::newestBuilding("breeding"), kGrownDen);

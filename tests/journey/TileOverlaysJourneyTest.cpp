@@ -3,6 +3,7 @@
 #include "engine/models/Model.h"
 #include "engine/objects/Tile.h"
 #include "engine/util/Utils.h"
+#include "game/hud/dialog/beasts/breeding/StartBreedingDialog.h"
 #include "game/hud/main/BuildTimer.h"
 #include "game/hud/main/MainHud.h"
 #include "game/screen/Game.h"
@@ -22,9 +23,12 @@ constexpr int kEnoughForAnUpgrade = 3000;
 /// A while that the player takes to read the bar: long enough for the lunar to stay ready once the upgrade's
 /// experience has raised the player's level, and with it the wait before lunar shows.
 constexpr int kReadingMillis = 30'000;
-/// A second habitat and the first one's upgrade, and some.
-constexpr int kEnoughForTwoJobs = 5000;
 constexpr int kHabitatStoreItem = 24;
+/// The level from which the store sells the forge, its store item, and lunar for it, the den's upgrade and the two
+/// habitats' jobs.
+constexpr int kForgeLevel = 7;
+constexpr int kForgeStoreItem = 48;
+constexpr int kEnoughForFourJobs = 15'000;
 /// The bubbles are brought up to date every five seconds.
 constexpr int kBubbleRefreshMillis = 6000;
 
@@ -69,10 +73,22 @@ TEST_P(TileOverlaySizes, ABuildingsBubbleAndItsTimerLeaveEachOtherUncovered) {
 }
 
 // Buildings stand close, and one further back shows higher on the screen: a timer that floated above its own building
-// would read as the one of the building behind. Each stands on the top of its own building's picture instead: a
-// habitat's upgrade while it is selected, and a second habitat's construction.
+// would read as the one of the building behind. Each stands on the top of its own building's picture instead, however
+// tall the building: a habitat's upgrade while it is selected, a second habitat's construction, the breeding den's
+// breeding and the construction of a forge, whose pictures are of other heights.
 TEST_F(Journey, EachBuildTimerStandsOnTheTopOfItsOwnBuilding) {
-    start(Save::afterTutorial().withLunar(kEnoughForTwoJobs));
+    startAfterTheTutorialAt(kForgeLevel, kEnoughForFourJobs);
+    const Ref<Tile> den = newestBuilding(BM::kBuildingTypeBreeding);
+    ASSERT_TRUE(den);
+    tapBuilding(BM::kBuildingTypeBreeding).tap("StartBreedingButtonMC").pickParents(0, 1);
+    tap(StartBreedingDialog::kBreedButton);
+    ASSERT_TRUE(BM::isAppointmentScheduled(*den, BM::kAppointmentTypeBreed));
+    tapStoreItem(kForgeStoreItem);
+    agreeToACrowdedSpot();
+    confirmPlacement();
+    const Ref<Tile> forge = newestBuilding(BM::kBuildingTypeCosmicForge);
+    ASSERT_TRUE(forge);
+    ASSERT_TRUE(BM::isAppointmentScheduled(*forge, BM::kAppointmentTypeConstruction));
     const Ref<Tile> upgraded = newestBuilding(BM::kBuildingTypeHabitat);
     tapTile(*upgraded);
     tap("UpgradeButtonMC").tap("BuyBuildingUpgradeButtonMC");
@@ -88,8 +104,14 @@ TEST_F(Journey, EachBuildTimerStandsOnTheTopOfItsOwnBuilding) {
     tapTile(*upgraded);
     savePicture("journey-timers-on-their-buildings");
 
-    for (const Ref<Tile>& building : {upgraded, built}) {
-        SCOPED_TRACE(building == built ? "the construction" : "the upgrade");
+    const std::pair<const char*, Ref<Tile>> jobs[] = {
+        {"the habitat's upgrade", upgraded},
+        {"the habitat's construction", built},
+        {"the den's breeding", den},
+        {"the forge's construction", forge},
+    };
+    for (const auto& [job, building] : jobs) {
+        SCOPED_TRACE(job);
         const Ref<BuildTimer> timer = building->buildTimer();
         ASSERT_TRUE(timer) << "its job shows a timer";
         const Ref<scene::Stage> stage = timer->stage();

@@ -1,6 +1,7 @@
 // Raids as the real server keeps them: whom a search finds and holds, which battles it registers, and what a result
 // moves and leaves in the battle log. Players far above the residents in medals keep the residents out of the way.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <map>
@@ -148,6 +149,40 @@ TEST_F(RaidOnline, OpponentsWithinReachTakeTurnsInNoFixedOrder) {
         EXPECT_LE(times, kScreens * 3 / 4) << "a share of the offers beyond its turn";
     EXPECT_GE(firsts.size(), 3U);
     EXPECT_GE(orders.size(), 3U);
+}
+
+// A player who comes back to the raid screen every few minutes, as regularly as a clock, meets the five within reach
+// in an order that keeps changing: after a name, the one that followed it last time follows it again in at most three
+// cases of four, where a fixed round would repeat it every time. Nobody comes twice in a row, and nobody much beyond a
+// fair share.
+TEST_F(RaidOnline, VisitsAtEvenIntervalsMeetThoseWithinReachInAChangingOrder) {
+    const std::int64_t me = addRaider("Me", kHighMedals);
+    for (int each = 1; each <= 5; ++each) addRaider(fmt::format("Near{}", each), kHighMedals + 8 * each);
+    constexpr int kVisits = 40;
+    std::vector<std::int64_t> visits;
+    for (int visit = 0; visit < kVisits; ++visit) {
+        runFor(4 * 60'000);
+        visits.push_back(search(me));
+        callAs(me, "setFinishedViewTime", listOf(visits.back()));
+    }
+    std::map<std::int64_t, std::int64_t> followedBy;
+    std::map<std::int64_t, int> timesOf;
+    int again = 0;
+    int pairs = 0;
+    for (std::size_t each = 1; each < visits.size(); ++each) {
+        EXPECT_NE(visits[each], visits[each - 1]) << "visit " << each;
+        const auto before = followedBy.find(visits[each - 1]);
+        if (before != followedBy.end()) {
+            ++pairs;
+            if (before->second == visits[each]) ++again;
+        }
+        followedBy[visits[each - 1]] = visits[each];
+    }
+    for (const std::int64_t id : visits) ++timesOf[id];
+    std::printf("%d of %d names followed by the same one as last time\n", again, pairs);
+    EXPECT_EQ(timesOf.size(), 5U);
+    for (const auto& [id, times] : timesOf) EXPECT_LE(times, kVisits / 5 + 2);
+    EXPECT_LE(again * 4, pairs * 3) << again << " of " << pairs << " names were followed by the same one as last time";
 }
 
 // A raid or a revenge sets its homeworld after those offered before it, not after every other for good: with only

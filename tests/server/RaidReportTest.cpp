@@ -382,7 +382,14 @@ TEST_F(RaidReports, ARaidsLossIsTakenOnceForTheDeviceThatReportedItFirst) {
     const Raid late = raidOn({.medals = 500}, {.medals = 500, .lunar = 9000});
     Clock::advance(301'000);
     const Login other = player("another-attacker", {.medals = 500});
-    EXPECT_EQ(ask(other, "getRandomPvpOpponent", listOf(0))[1].asInt64(), late.defenderId);
+    // The late raider is as near in medals as its defender: the screen goes on until it offers the defender.
+    ValueList shown;
+    std::int64_t offered = 0;
+    for (int search = 0; search < 3 && offered != late.defenderId; ++search) {
+        offered = ask(other, "getRandomPvpOpponent", shown.empty() ? listOf(0) : listOf(0, shown))[1].asInt64();
+        shown.push_back(offered);
+    }
+    EXPECT_EQ(offered, late.defenderId);
     EXPECT_GT(initBattle(other, late.defenderId), 0);
     EXPECT_FALSE(finalize(late, report(late, 100))[1].asBool()) << "the late report leaves the raid unsettled";
     EXPECT_FALSE(finalize(late, lossOf(late.battleId, "phone"))[1].asBool()) << "and a loss reported after it";

@@ -209,8 +209,29 @@ std::vector<std::string> wordsPastTheirButtons(GlobalChatOptions& options) {
     return faults;
 }
 
-// In every language both faces of the mute button hold their words, which may take two lines, and the muted author's
-// line reads whole.
+/// Where the shown buttons of the options do not stand as an even column: each as tall as the first and as far below
+/// the one above it, and the backdrop reaching a little past the last.
+std::vector<std::string> unevenButtons(GlobalChatOptions& options) {
+    std::vector<Rect> boxes;
+    for (const Ref<HudElement>& child : options.childElements()) {
+        if (refCast<ButtonElement>(child) && test::shown(*child->getDisplay()))
+            boxes.push_back(child->getDisplay()->getBounds(nullptr));
+    }
+    std::ranges::sort(boxes, {}, &Rect::y);
+    std::vector<std::string> faults;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        if (std::abs(boxes[i].height - boxes[0].height) > 0.5)
+            faults.push_back(fmt::format("button {} is {} tall, the first {}", i, boxes[i].height, boxes[0].height));
+        const double gap = boxes[i].y - boxes[i - 1].bottom();
+        const double firstGap = boxes[1].y - boxes[0].bottom();
+        if (std::abs(gap - firstGap) > 0.5)
+            faults.push_back(fmt::format("{} above button {}, {} above the second", gap, i, firstGap));
+    }
+    return faults;
+}
+
+// In every language both faces of the mute button hold their words, which may take two lines, the options stand in an
+// even column, and the muted author's line reads whole.
 TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLanguage) {
     for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
         SCOPED_TRACE(language);
@@ -223,6 +244,7 @@ TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLa
         const Ref<GlobalChatOptions> options = m_List->options();
         ASSERT_TRUE(options);
         EXPECT_THAT(wordsPastTheirButtons(*options), testing::IsEmpty()) << "to mute";
+        EXPECT_THAT(unevenButtons(*options), testing::IsEmpty()) << "to mute";
         EXPECT_THAT(test::smallTexts(*options->getDisplay()), testing::IsEmpty()) << "to mute";
         options->child<ButtonElement>(GlobalChatOptions::kMuteButton).trigger();
         frames();
@@ -234,6 +256,7 @@ TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLa
         tapOptionsOf(3);
         ASSERT_EQ(options->child(GlobalChatOptions::kMuteButton).clip().currentLabel(), "unmute");
         EXPECT_THAT(wordsPastTheirButtons(*options), testing::IsEmpty()) << "to unmute";
+        EXPECT_THAT(unevenButtons(*options), testing::IsEmpty()) << "to unmute";
         EXPECT_THAT(test::smallTexts(*options->getDisplay()), testing::IsEmpty()) << "to unmute";
         EXPECT_THAT(test::textFaults(*options->getDisplay()), testing::IsEmpty());
         savePicture(fmt::format("global-chat-unmute-{}", language));
@@ -406,6 +429,8 @@ TEST_F(GlobalChatList, StaffSeeTheButtonsOfTheirRights) {
         EXPECT_EQ(shown(options, GlobalChatOptions::kSilenceButton), each.silence);
         EXPECT_EQ(shown(options, GlobalChatOptions::kGiftButton), each.giftAndTitle);
         EXPECT_EQ(shown(options, GlobalChatOptions::kTitleButton), each.giftAndTitle);
+        EXPECT_THAT(unevenButtons(options), testing::IsEmpty());
+        if (each.giftAndTitle) savePicture("global-chat-options-staff");
         m_List->cleanup();
         m_List = nullptr;
         frames();

@@ -168,6 +168,7 @@ void Stage::textInput(const std::string& text) {
 }
 
 void Stage::advanceFrame() {
+    ++m_FramesAdvanced;
     // Of all the living objects only those that may animate or hear the frame's start are visited, in the order in
     // which they were made; most objects do neither, and passing them all costs more than the frame's own work.
     const std::string type = Event::ENTER_FRAME;

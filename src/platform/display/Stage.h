@@ -52,6 +52,8 @@ public:
 
     /// Steps every playing clip, then sends the frame event to every display object that listens for it.
     void advanceFrame();
+    /// How many frames the stage has advanced: input that comes between two of them came in one batch.
+    std::int64_t framesAdvanced() const { return m_FramesAdvanced; }
 
     /// Brings `image()` up to date and returns the parts of it, in whole pixels, that were drawn anew.
     std::vector<Rect> render();
@@ -71,6 +73,7 @@ private:
     int m_Width;
     int m_Height;
     double m_FrameRate = 30;
+    std::int64_t m_FramesAdvanced = 0;
     double m_PixelScale = 1;
     Image m_Image;
     Point m_Pointer;

@@ -224,11 +224,20 @@ LastRaid lastRaidOf(Call& call) {
     return {row["defender_id"].asInt64(), row["battle_time"].asInt64()};
 }
 
+/// Scatters the bits of a number, so that numbers a step apart give seeds that have nothing in common. The generator
+/// alone maps evenly spaced seeds to evenly spaced fractions: visits a few minutes apart then drew alike, and the same
+/// few players came round in the same order visit after visit.
+std::uint64_t scattered(std::uint64_t value) {
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
 /// One of the first `count` of the opponents, drawn from a seed of the caller, the time and how many offers it has
 /// been made before, so that a search is as repeatable as the clock and the same few players come in no fixed order.
 std::int64_t drawOne(Call& call, const std::vector<std::int64_t>& fair, std::size_t count, std::int64_t offersBefore) {
-    const auto mixed = (call.playerId * kSeedPerCaller + call.now + offersBefore) % seeded::kModulus;
-    auto seed = static_cast<std::uint32_t>(mixed == 0 ? 1 : mixed);
+    const auto mixed = static_cast<std::uint64_t>(call.playerId * kSeedPerCaller + call.now + offersBefore);
+    auto seed = static_cast<std::uint32_t>(1 + scattered(mixed) % (seeded::kModulus - 1));
     for (int step = 0; step < seeded::kSpinSteps; ++step) seed = seeded::next(seed);
     const int last = static_cast<int>(std::min(count, fair.size())) - 1;
     return fair[static_cast<std::size_t>(seeded::inRange(seeded::toFraction(seed), 0, last))];

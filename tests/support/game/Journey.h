@@ -112,6 +112,8 @@ public:
 
     /// Makes the save (see `Save`), then lets the game start, reach the homeworld and sends its notices away.
     Journey& start(const Save& save = Save::newPlayer());
+    /// Starts a player who has done the tutorial and holds this much lunar, and who has since reached `level`.
+    Journey& startAfterTheTutorialAt(int level, int lunar);
     /// Taps the shown and enabled widget of this instance or symbol name on the screen in front: the active dialog,
     /// and without one the selected building's action bar or the main HUD. What covers it is waited out; a notice of
     /// the game is answered (see `answerTheNotice`), and `ReloadedMeanwhile` is thrown when the widget has gone then.

@@ -26,6 +26,8 @@
 #include "platform/desktop/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/scene/Stage.h"
+#include "server/core/Players.h"
+#include "server/saves/SaveStore.h"
 #include "support/game/JourneyScreen.h"
 
 // The driver's steps on the homeworld and its buildings.
@@ -194,6 +196,16 @@ Journey& waitOutTheBuilding(Journey& journey, const Tile& building) {
 }
 
 }  // namespace
+
+Journey& Journey::startAfterTheTutorialAt(int level, int lunar) {
+    start(Save::afterTutorial().withLunar(lunar));
+    const std::int64_t me = Player::player->playerID;
+    onServer([me, level](server::Context& context) {
+        context.saves.setFields(me, {}, ValueMap{{"level", level}});
+        context.players.requireReload(me);
+    });
+    return restart();
+}
 
 Journey& Journey::waitUntilDone(const Tile& building) {
     return waitWhile(*this, building, atWork);

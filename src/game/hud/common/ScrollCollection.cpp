@@ -317,7 +317,10 @@ HudDragable::DragDir ScrollCollection::posToDir(double x, double y) const {
 void ScrollCollection::handleObjectDragging() {
     if (!m_Dragging || !m_DragObject || !m_DragObject->parent()) return;
     m_DeltaPosition = onAxis(along(m_PreviousPosition - mousePosition()) / itemScale());
-    if (along(m_DeltaPosition) != 0) m_LastDragStepTime = TimeManager::getTime();
+    if (along(m_DeltaPosition) != 0) {
+        m_LastDragStepTime = TimeManager::getTime();
+        m_LastDragStepFrame = Globals::nativeStage->framesAdvanced();
+    }
     scrollByValue(along(m_DeltaPosition));
     setMousePosition(m_PreviousPosition);
 }
@@ -329,10 +332,14 @@ double ScrollCollection::itemScale() const {
 }
 
 // The flick goes on at the pointer's speed as it lets go. The last step of the drag is that speed only while the
-// pointer is still moving: one that was held still first has none, and the list stays where it was left.
+// pointer is still moving: one that was held still first has none, and the list stays where it was left. The moves and
+// the release are read in a batch at the start of each frame, so a release read in the frame after the last step may
+// have come just after it, however slow the frames: the pointer has surely rested only once a whole frame went by
+// without a move.
 void ScrollCollection::stopDrag() {
     if (m_Dragging) {
-        if (TimeManager::getTime() - m_LastDragStepTime > kFlickRestTime) resetScrollDelta();
+        const bool aFrameWithoutAMove = Globals::nativeStage->framesAdvanced() - m_LastDragStepFrame > 1;
+        if (aFrameWithoutAMove && TimeManager::getTime() - m_LastDragStepTime > kFlickRestTime) resetScrollDelta();
         if (!m_HasFrictionAfterDrag) {
             announceFinishScroll();
         } else if (m_DragObject && !hasEventListener(Event::ENTER_FRAME)) {

@@ -17,8 +17,8 @@ public:
     static constexpr double kEndFlickTolerance = 2;
     /// The margin that many lists add to their end bound.
     static constexpr double kEndScrollBuffer = 30;
-    /// A pointer that has rested this many milliseconds before it lets go has no speed left, and the list does not
-    /// coast on.
+    /// A pointer that has rested this many milliseconds before it lets go, and for a whole frame at least, has no speed
+    /// left, and the list does not coast on.
     static constexpr std::int64_t kFlickRestTime = 100;
 
     static constexpr char kHolderSymbol[] = "MaskParentObjectMC";
@@ -115,8 +115,9 @@ private:
     void wrapItems(double step);
 
     bool m_InitCompleted = false;
-    /// When a drag last moved the list.
+    /// When a drag last moved the list, by the clock and by the stage's frames.
     std::int64_t m_LastDragStepTime = 0;
+    std::int64_t m_LastDragStepFrame = 0;
     /// What `addItem` published: the name, and the item's instance name.
     std::vector<std::pair<std::string, std::string>> m_ItemBindings;
 };
