@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "generated/localization.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
@@ -246,6 +247,38 @@ TEST(ShippedTexts, EachLanguageCallsOneThingByOneWordThroughout) {
         }
         EXPECT_THAT(other, testing::IsEmpty());
     }
+}
+
+// French sets a no-break space before the marks of two parts (: ; ! ? ») and after «, so that a mark never touches
+// its word nor begins a line. That holds also for the texts that the game carries for the time before its data
+// arrives. A run of marks ("?!", "???") takes one space, and the support notice's "(pid: #playerId)" is a code.
+TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
+    const Texts texts = shippedTexts();
+    const std::string noBreak = "\u00a0";
+    std::vector<std::string> wrong;
+    const auto check = [&](const std::string& key, std::string text) {
+        for (std::size_t at = text.find("(pid: "); at != std::string::npos; at = text.find("(pid: ")) text.erase(at, 5);
+        // A mark that stands alone, such as the "???" of a beast not yet known, has no word to keep apart.
+        if (text.find_first_not_of("?!") == std::string::npos) return;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const bool mark =
+                std::string_view(":;!?").find(text[at]) != std::string_view::npos || text.compare(at, 2, "»") == 0;
+            const bool opening = text.compare(at, 2, "«") == 0;
+            if (!mark && !opening) continue;
+            const bool spaced =
+                opening ? text.compare(at + 2, 2, noBreak) == 0
+                        : (at >= 2 && text.compare(at - 2, 2, noBreak) == 0) ||
+                              (at >= 1 && std::string_view("!?").find(text[at - 1]) != std::string_view::npos);
+            if (!spaced) {
+                wrong.push_back(fmt::format("{}: {}", key, text));
+                break;
+            }
+        }
+    };
+    for (const auto& [key, message] : texts.all()) check(key, message.at(LocalizationManager::kLanguageFrench));
+    for (const auto& message : localization::messages())
+        check(message.name, message.texts.at(LocalizationManager::kLanguageFrench));
+    EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
 // The tournament sign-up introduction opens for every event at once, so it names no rarity; it says that each
