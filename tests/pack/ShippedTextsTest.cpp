@@ -9,6 +9,7 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "pack/common/Node.h"
 #include "pack/data/Texts.h"
 #include "platform/core/Unicode.h"
 #include "wire/Rarities.h"
@@ -251,7 +252,8 @@ TEST(ShippedTexts, EachLanguageCallsOneThingByOneWordThroughout) {
 
 // French sets a no-break space before the marks of two parts (: ; ! ? ») and after «, so that a mark never touches
 // its word nor begins a line. That holds also for the texts that the game carries for the time before its data
-// arrives. A run of marks ("?!", "???") takes one space, and the support notice's "(pid: #playerId)" is a code.
+// arrives, the daily news and the help page. A run of marks ("?!", "???") takes one space, and the support notice's
+// "(pid: #playerId)" is a code.
 TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
     const Texts texts = shippedTexts();
     const std::string noBreak = "\u00a0";
@@ -278,6 +280,19 @@ TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
     for (const auto& [key, message] : texts.all()) check(key, message.at(LocalizationManager::kLanguageFrench));
     for (const auto& message : localization::messages())
         check(message.name, message.texts.at(LocalizationManager::kLanguageFrench));
+    // The daily news and the help page that the server serves are read in French too.
+    const auto load = [](const char* file) {
+        std::ifstream source(std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content" / file);
+        return Node::parse(std::string{std::istreambuf_iterator<char>(source), {}}, file);
+    };
+    const Node news = load("news.yaml");
+    for (const Node& panel : news["panels"].items()) check("news", panel.text("f", ""));
+    const Node pages = load("server/help.yaml");
+    const Node& help = pages["fr"];
+    check("help", help.text("title", ""));
+    for (const Node& section : help["sections"].items()) {
+        for (const char* field : {"heading", "text", "contact"}) check("help", section.text(field, ""));
+    }
     EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
