@@ -296,6 +296,41 @@ TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
     EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
+// A hint that tells the player which button to tap names the button by its own label, in the quotes of the language,
+// so that the label reads as a name and not as a word of the sentence ("Tocca Stiva").
+TEST(ShippedTexts, AHintNamesItsButtonByTheButtonsLabelInQuotes) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        const char* open;
+        const char* close;
+    } quotes[] = {
+        {L::kLanguageFrench, "«\u00a0", "\u00a0»"},
+        {L::kLanguageItalian, "«", "»"},
+        {L::kLanguageSpanish, "«", "»"},
+        {L::kLanguageRussian, "«", "»"},
+        {L::kLanguagePortugese, "“", "”"},
+    };
+    const std::pair<const char*, const char*> hints[] = {
+        {"tutorial_egg_in_cargo", "hud_cargo"},
+        {"tutorial_to_campaign_through_cargo", "hud_cargo"},
+        {"tutorial_to_battle_through_cargo", "hud_cargo"},
+        {"tutorial_dialog_crystalize_low_beast_message", "button_crystallize"},
+        {"battle_log_empty_offense", "campaign_raid"},
+    };
+    std::vector<std::string> unquoted;
+    for (const auto& [language, open, close] : quotes) {
+        for (const auto& [hint, button] : hints) {
+            const std::string& text = texts.all().at(hint).at(language);
+            const std::string label = std::string(open) + texts.all().at(button).at(language) + close;
+            if (text.find(label) == std::string::npos)
+                unquoted.push_back(fmt::format("{} in {}: {}", hint, language, text));
+        }
+    }
+    EXPECT_THAT(unquoted, testing::IsEmpty());
+}
+
 // The tournament sign-up introduction opens for every event at once, so it names no rarity; it says that each
 // tournament takes one rarity and that the six beasts are of that one, as the sign-up page and its refusal do. The
 // misreadings are phrases that pointed the rarity at the keeper or at nothing.
