@@ -297,8 +297,10 @@ TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
 }
 
 // A hint that tells the player which button to tap names the button by its own label, in the quotes of the language,
-// so that the label reads as a name and not as a word of the sentence ("Tocca Stiva").
-TEST(ShippedTexts, AHintNamesItsButtonByTheButtonsLabelInQuotes) {
+// so that the label reads as a name and not as a word of the sentence ("Tocca Stiva"). The question before cancelling
+// an upgrade or a repair puts the building's name in quotes after a word for building, so that the name needs no
+// article or elision of its own ("l'amélioration de Habitat").
+TEST(ShippedTexts, AButtonOrBuildingNamedInASentenceStandsInTheQuotesOfItsLanguage) {
     const Texts texts = shippedTexts();
     using L = LocalizationManager;
     const struct {
@@ -318,12 +320,16 @@ TEST(ShippedTexts, AHintNamesItsButtonByTheButtonsLabelInQuotes) {
         {"tutorial_to_battle_through_cargo", "hud_cargo"},
         {"tutorial_dialog_crystalize_low_beast_message", "button_crystallize"},
         {"battle_log_empty_offense", "campaign_raid"},
+        {"infodialog_58_info", nullptr},
+        {"infodialog_71_info", nullptr},
+        {"repair_cancel_desc", nullptr},
     };
     std::vector<std::string> unquoted;
     for (const auto& [language, open, close] : quotes) {
         for (const auto& [hint, button] : hints) {
             const std::string& text = texts.all().at(hint).at(language);
-            const std::string label = std::string(open) + texts.all().at(button).at(language) + close;
+            const std::string name = button ? texts.all().at(button).at(language) : "%1";
+            const std::string label = std::string(open) + name + close;
             if (text.find(label) == std::string::npos)
                 unquoted.push_back(fmt::format("{} in {}: {}", hint, language, text));
         }
