@@ -5,9 +5,11 @@
 #include <regex>
 #include <set>
 
+#include "generated/localization.h"
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "pack/common/Node.h"
 #include "pack/data/Texts.h"
 #include "platform/core/Unicode.h"
 #include "wire/Rarities.h"
@@ -246,6 +248,93 @@ TEST(ShippedTexts, EachLanguageCallsOneThingByOneWordThroughout) {
         }
         EXPECT_THAT(other, testing::IsEmpty());
     }
+}
+
+// French sets a no-break space before the marks of two parts (: ; ! ? ») and after «, so that a mark never touches
+// its word nor begins a line. That holds also for the texts that the game carries for the time before its data
+// arrives, the daily news and the help page. A run of marks ("?!", "???") takes one space, and the support notice's
+// "(pid: #playerId)" is a code.
+TEST(ShippedTexts, FrenchSetsANoBreakSpaceBeforeEachMarkOfTwoParts) {
+    const Texts texts = shippedTexts();
+    const std::string noBreak = "\u00a0";
+    std::vector<std::string> wrong;
+    const auto check = [&](const std::string& key, std::string text) {
+        for (std::size_t at = text.find("(pid: "); at != std::string::npos; at = text.find("(pid: ")) text.erase(at, 5);
+        // A mark that stands alone, such as the "???" of a beast not yet known, has no word to keep apart.
+        if (text.find_first_not_of("?!") == std::string::npos) return;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const bool mark =
+                std::string_view(":;!?").find(text[at]) != std::string_view::npos || text.compare(at, 2, "»") == 0;
+            const bool opening = text.compare(at, 2, "«") == 0;
+            if (!mark && !opening) continue;
+            const bool spaced =
+                opening ? text.compare(at + 2, 2, noBreak) == 0
+                        : (at >= 2 && text.compare(at - 2, 2, noBreak) == 0) ||
+                              (at >= 1 && std::string_view("!?").find(text[at - 1]) != std::string_view::npos);
+            if (!spaced) {
+                wrong.push_back(fmt::format("{}: {}", key, text));
+                break;
+            }
+        }
+    };
+    for (const auto& [key, message] : texts.all()) check(key, message.at(LocalizationManager::kLanguageFrench));
+    for (const auto& message : localization::messages())
+        check(message.name, message.texts.at(LocalizationManager::kLanguageFrench));
+    // The daily news and the help page that the server serves are read in French too.
+    const auto load = [](const char* file) {
+        std::ifstream source(std::filesystem::path(DRIFTKIN_SOURCE_DIR) / "content" / file);
+        return Node::parse(std::string{std::istreambuf_iterator<char>(source), {}}, file);
+    };
+    const Node news = load("news.yaml");
+    for (const Node& panel : news["panels"].items()) check("news", panel.text("f", ""));
+    const Node pages = load("server/help.yaml");
+    const Node& help = pages["fr"];
+    check("help", help.text("title", ""));
+    for (const Node& section : help["sections"].items()) {
+        for (const char* field : {"heading", "text", "contact"}) check("help", section.text(field, ""));
+    }
+    EXPECT_THAT(wrong, testing::IsEmpty());
+}
+
+// A hint that tells the player which button to tap names the button by its own label, in the quotes of the language,
+// so that the label reads as a name and not as a word of the sentence ("Tocca Stiva"). The question before cancelling
+// an upgrade or a repair puts the building's name in quotes after a word for building, so that the name needs no
+// article or elision of its own ("l'amélioration de Habitat").
+TEST(ShippedTexts, AButtonOrBuildingNamedInASentenceStandsInTheQuotesOfItsLanguage) {
+    const Texts texts = shippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        const char* open;
+        const char* close;
+    } quotes[] = {
+        {L::kLanguageFrench, "«\u00a0", "\u00a0»"},
+        {L::kLanguageItalian, "«", "»"},
+        {L::kLanguageSpanish, "«", "»"},
+        {L::kLanguageRussian, "«", "»"},
+        {L::kLanguagePortugese, "“", "”"},
+    };
+    const std::pair<const char*, const char*> hints[] = {
+        {"tutorial_egg_in_cargo", "hud_cargo"},
+        {"tutorial_to_campaign_through_cargo", "hud_cargo"},
+        {"tutorial_to_battle_through_cargo", "hud_cargo"},
+        {"tutorial_dialog_crystalize_low_beast_message", "button_crystallize"},
+        {"battle_log_empty_offense", "campaign_raid"},
+        {"infodialog_58_info", nullptr},
+        {"infodialog_71_info", nullptr},
+        {"repair_cancel_desc", nullptr},
+    };
+    std::vector<std::string> unquoted;
+    for (const auto& [language, open, close] : quotes) {
+        for (const auto& [hint, button] : hints) {
+            const std::string& text = texts.all().at(hint).at(language);
+            const std::string name = button ? texts.all().at(button).at(language) : "%1";
+            const std::string label = std::string(open) + name + close;
+            if (text.find(label) == std::string::npos)
+                unquoted.push_back(fmt::format("{} in {}: {}", hint, language, text));
+        }
+    }
+    EXPECT_THAT(unquoted, testing::IsEmpty());
 }
 
 // The tournament sign-up introduction opens for every event at once, so it names no rarity; it says that each
