@@ -450,7 +450,7 @@ TEST(ShippedTexts, DurationsPercentagesAndJustNowReadAsEachLanguageWritesThem) {
          "gerade eben"},
         {L::kLanguageFrench, "01\u00a0j 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "à l'instant"},
         {L::kLanguageItalian, "01\u00a0g 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "proprio ora"},
-        {L::kLanguageSpanish, "01\u00a0d 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "Hace un momento"},
+        {L::kLanguageSpanish, "01\u00a0d 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "Ahora mismo"},
         {L::kLanguageRussian, "01\u00a0д 01\u00a0ч 01\u00a0мин 01\u00a0с", "02\u00a0ч 00\u00a0мин", "только что"},
         {L::kLanguagePortugese, "01\u00a0d 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "Agora mesmo"},
     };
