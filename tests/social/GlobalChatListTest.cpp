@@ -82,6 +82,13 @@ protected:
         return *m_List;
     }
 
+    /// A list made anew in the language: its rows and options take the words of the language that they were made in.
+    List& openIn(int language) {
+        LocalizationManager::setLanguage(language);
+        if (m_List) m_List->cleanup();
+        return open();
+    }
+
     void show(const List::Messages& shown) {
         m_List->addVariable(shown, HudValueNames::kValueChatMessageList);
         m_List->updateCollection();
@@ -273,9 +280,7 @@ TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLa
 TEST_F(GlobalChatList, AMessageJustSentSaysSoWholeInEveryLanguage) {
     for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
         SCOPED_TRACE(language);
-        LocalizationManager::setLanguage(language);
-        if (m_List) m_List->cleanup();
-        open();
+        openIn(language);
         const auto sent = message(1);
         sent->m_CreationTime = TimeManager::getServerTime();
         show({sent});
