@@ -293,6 +293,29 @@ TEST_F(BeastLists, TheLightListPreselectsTheLastBredBeastWhenItShowsIt) {
     owner->close();
 }
 
+// The share is a percentage that the game works out, so it reads as the language writes one: "37 %" in German.
+TEST_F(BeastLists, TheCrystalShareIsWrittenAsTheLanguageWritesAPercentage) {
+    using L = LocalizationManager;
+    const auto a = beast("flame", 0, 10);
+    const int max = a->getCrystalEnhancementMax();
+    ASSERT_GT(max, 0);
+    a->incCrystalEnhancement(static_cast<int>(std::ceil(max * 0.379)));
+    const std::string share = std::to_string(a->getCrystalEnhancement() * 100 / max);
+    preloadPictures({a});
+    for (const auto& [language, sign] : {std::pair{L::kLanguageEnglish, "%"},
+                                         {L::kLanguageGerman, "\u00a0%"},
+                                         {L::kLanguageFrench, "\u00a0%"},
+                                         {L::kLanguageItalian, "%"}}) {
+        L::setLanguage(language);
+        const auto owner = open(Light::kSymbol, {a});
+        frames();
+        EXPECT_EQ(textOf(*listOf(*owner).entries().at(0), PetSelectorInfoLight::kCrystalText), share + sign)
+            << language;
+        owner->close();
+    }
+    L::setLanguage(L::kLanguageEnglish);
+}
+
 TEST_F(BeastLists, MirroredEntriesAndTheCrystalShare) {
     const auto a = beast("flame", 0, 10);
     const auto b = beast("flora", 0, 10);

@@ -11,6 +11,7 @@
 #include "managers/buildings/BuildingAppointmentDataVO.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
 
 namespace driftkin::test {
@@ -77,7 +78,8 @@ DRIFTKIN_DIALOG_CASE(CrystallizeQuestion) {
     const auto crystallizer = crystallizerWithACrystal(*pet);
     return HudCreationManager::confirmationDialogCrystalPet(
         {}, {.title = LocalizationManager::msg("infodialog_12_title"),
-             .info = LocalizationManager::msg("infodialog_13_info", listOf("2m")),
+             .info = LocalizationManager::msg("infodialog_13_info",
+                                              listOf(TimeManager::secsToString(pet->calcCrystallizationTime()))),
              .pet = pet,
              .tile = crystallizer});
 }

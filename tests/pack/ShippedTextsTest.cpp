@@ -9,6 +9,7 @@
 #include "managers/beasts/MonsterRarityManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "pack/common/Node.h"
 #include "pack/data/Texts.h"
 #include "platform/core/Unicode.h"
@@ -513,6 +514,71 @@ TEST(ShippedTexts, APercentSignStaysOnTheLineOfItsNumber) {
         }
     }
     EXPECT_THAT(breakable, testing::IsEmpty());
+}
+
+/// Whether a language sets a unit or the percent sign apart from its number, by a no-break space.
+bool setsASignApart(int language) {
+    using L = LocalizationManager;
+    return language == L::kLanguageGerman || language == L::kLanguageFrench || language == L::kLanguageSpanish ||
+           language == L::kLanguageRussian;
+}
+
+// A duration, a percentage that the game works out and a message just sent, as each language's readers write them:
+// "1 Min. 59 s" and "62 %" in German, where a countdown keeps its two digits, and "just now" rather than "0 s ago".
+TEST(ShippedTexts, DurationsPercentagesAndJustNowReadAsEachLanguageWritesThem) {
+    useShippedTexts();
+    using L = LocalizationManager;
+    const struct {
+        int language;
+        std::string allUnits;
+        std::string twoUnits;
+        std::string justNow;
+    } cases[] = {
+        {L::kLanguageEnglish, "01d 01h 01m 01s", "02h 00m", "just now"},
+        {L::kLanguageGerman, "01\u00a0Tg. 01\u00a0Std. 01\u00a0Min. 01\u00a0s", "02\u00a0Std. 00\u00a0Min.",
+         "gerade eben"},
+        {L::kLanguageFrench, "01\u00a0j 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "à l'instant"},
+        {L::kLanguageItalian, "01\u00a0g 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "proprio ora"},
+        {L::kLanguageSpanish, "01\u00a0d 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "Ahora mismo"},
+        {L::kLanguageRussian, "01\u00a0д 01\u00a0ч 01\u00a0мин 01\u00a0с", "02\u00a0ч 00\u00a0мин", "только что"},
+        {L::kLanguagePortugese, "01\u00a0d 01\u00a0h 01\u00a0min 01\u00a0s", "02\u00a0h 00\u00a0min", "Agora mesmo"},
+    };
+    constexpr double kDayHourMinuteSecond = 86400 + 3600 + 60 + 1;
+    for (const auto& each : cases) {
+        L::setLanguage(each.language);
+        TimeManager::postInit();
+        EXPECT_EQ(TimeManager::secsToString(kDayHourMinuteSecond), each.allUnits) << each.language;
+        EXPECT_EQ(TimeManager::secsToString(7200, 2), each.twoUnits) << each.language;
+        EXPECT_EQ(L::percentText(62), setsASignApart(each.language) ? "62\u00a0%" : "62%") << each.language;
+        for (const int seconds : {0, 59})
+            EXPECT_EQ(L::msg("chat_time_ago_seconds", {seconds}), each.justNow) << each.language << " " << seconds;
+    }
+    L::setLanguage(L::kLanguageEnglish);
+}
+
+// A percentage written in a text reads as one that the game works out: "Gibt 65 % weiter" beside "62 %".
+TEST(ShippedTexts, ATextsPercentSignStandsAsItsLanguageSetsIt) {
+    const Texts texts = shippedTexts();
+    const std::string noBreak = "\u00a0";
+    std::vector<std::string> unlike;
+    for (const auto& [key, message] : texts.all()) {
+        for (int language = LocalizationManager::kLanguageFirst; language < std::ssize(message); ++language) {
+            const std::string& text = message[language];
+            for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+                const auto digitAt = [&](std::size_t i) {
+                    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+                };
+                if (digitAt(at + 1) || at == 0) continue;  // a placeholder, or no number before it
+                const bool against = digitAt(at - 1);
+                const bool apart = at > noBreak.size() &&
+                                   text.compare(at - noBreak.size(), noBreak.size(), noBreak) == 0 &&
+                                   digitAt(at - noBreak.size() - 1);
+                if ((against && setsASignApart(language)) || (apart && !setsASignApart(language)))
+                    unlike.push_back(fmt::format("{} ({}): {}", key, language, text));
+            }
+        }
+    }
+    EXPECT_THAT(unlike, testing::IsEmpty());
 }
 
 // English words that none of the other languages uses. A text of another language that holds one has an English phrase

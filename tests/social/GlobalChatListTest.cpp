@@ -14,6 +14,7 @@
 #include "managers/DialogManager.h"
 #include "managers/buildings/BuildingConstants.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/network/TimeManager.h"
 #include "managers/social/ChatMessageVO.h"
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/PlayerInfoManager.h"
@@ -22,6 +23,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SymbolLibrary.h"
+#include "platform/display/TextField.h"
 #include "support/game/RulesTest.h"
 #include "support/game/TextChecks.h"
 
@@ -78,6 +80,13 @@ protected:
         m_List->initCompleted();
         m_List->enable();
         return *m_List;
+    }
+
+    /// A list made anew in the language: its rows and options take the words of the language that they were made in.
+    List& openIn(int language) {
+        LocalizationManager::setLanguage(language);
+        if (m_List) m_List->cleanup();
+        return open();
     }
 
     void show(const List::Messages& shown) {
@@ -263,6 +272,24 @@ TEST_F(GlobalChatList, BothFacesOfTheMuteButtonAndTheMutedLineReadWholeInEveryLa
         options->child<ButtonElement>(GlobalChatOptions::kMuteButton).trigger();
         frames();
         ASSERT_FALSE(player().isPlayerMuted(kOther));
+    }
+    LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
+}
+
+// A message that has only just come in reads "just now" in the language's own words, whole in the corner of its row.
+TEST_F(GlobalChatList, AMessageJustSentSaysSoWholeInEveryLanguage) {
+    for (int language = LocalizationManager::kLanguageFirst; language < LocalizationManager::kLanguageMax; ++language) {
+        SCOPED_TRACE(language);
+        openIn(language);
+        const auto sent = message(1);
+        sent->m_CreationTime = TimeManager::getServerTime();
+        show({sent});
+        const auto age = refCast<display::TextField>(row(1)->getChildByName("chatMessage$secondsAgo"));
+        ASSERT_TRUE(age);
+        EXPECT_EQ(age->text(), LocalizationManager::msg("chat_time_ago_seconds"));
+        EXPECT_THAT(age->text(), testing::Not(testing::HasSubstr("0"))) << "no count of seconds";
+        EXPECT_THAT(test::textFaults(*row(1)), testing::IsEmpty());
+        savePicture(fmt::format("global-chat-just-now-{}", language));
     }
     LocalizationManager::setLanguage(LocalizationManager::kLanguageEnglish);
 }

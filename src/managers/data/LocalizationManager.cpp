@@ -414,7 +414,12 @@ std::string LocalizationManager::formatVarStr(const Value& value, const LocVarVO
                          variable.m_Format == LocVarVO::kVarFormatMultiplier;
     if (!percent || !Utils::isNumeric(value)) return value.asText();
     const double fraction = absolute ? std::abs(value.asNumber()) : value.asNumber();
-    return numberToText(roundHalfUp(fraction * 100)) + "%";
+    return percentText(roundHalfUp(fraction * 100));
+}
+
+std::string LocalizationManager::percentText(double percent) {
+    constexpr char kPercentSign[] = "percent_sign";
+    return numberToText(percent) + (hasMsg(kPercentSign) ? msg(kPercentSign) : "%");
 }
 
 Ref<LocTokenVO> LocalizationManager::getToken(const std::string& text, char prefix, const Ref<LocTokenVO>& previous) {

@@ -127,6 +127,9 @@ public:
     /// A label such as a rarity, written as it stands inside a sentence: languages that write such words in lower
     /// case there say so in their text "label_in_phrase" ("lower"); the others keep the label's own capitals.
     static std::string labelInPhrase(const std::string& label);
+    /// A whole percentage as the current language writes it: "62%", and in German "62 %" with a no-break space. The
+    /// sign is the text "percent_sign", so a language that sets it apart from the number says so there.
+    static std::string percentText(double percent);
     /// The key whose text `msgForGender` gives: for a text field that looks its key up itself.
     static std::string keyForGender(const std::string& key, const std::string& nounKey);
     /// Whether `msg` has a text for the key in the current language.

@@ -29,7 +29,8 @@ public:
     static constexpr std::int64_t kNoDeadline = -1;
 
     static void init();
-    /// Reads the unit abbreviations, once the texts are loaded.
+    /// Reads the unit abbreviations, once the texts are loaded. They are kept, so a change of language after start-up
+    /// needs this again.
     static void postInit();
     static bool inited();
 

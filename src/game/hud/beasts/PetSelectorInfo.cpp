@@ -97,7 +97,7 @@ int PetSelectorInfoLight::crystalPercentage(const Pet& pet) {
 void PetSelectorInfoLight::showCrystalPercentage(const HudElement& owner, const Pet* pet) {
     const int percentage = pet ? crystalPercentage(*pet) : 0;
     if (const auto text = owner.findChild<HudText>(kCrystalText))
-        text->setText(percentage != 0 ? std::to_string(percentage) + "%" : "");
+        text->setText(percentage != 0 ? LocalizationManager::percentText(percentage) : "");
     const auto container = owner.getDisplayAsContainer();
     if (const auto clip = container ? container->getChildByName(kCrystalClip) : nullptr)
         clip->setVisible(percentage != 0);

@@ -128,7 +128,7 @@ void EndBattleDialog::start() {
 
 std::string EndBattleDialog::capturedText() const {
     const double share = m_EndedBattle->getLunarJackPercent(kEnemySide) * 100;
-    const std::string percent = std::to_string(toInt(roundHalfUp(share))) + "%";
+    const std::string percent = LocalizationManager::percentText(toInt(roundHalfUp(share)));
     const int bonus = m_GainedItems->m_LunarAwarded;
     if (bonus <= 0) return percent;
     // A won raid's total holds a bonus on top of what was taken. The battle log counts only what was taken from the

@@ -6,6 +6,7 @@
 #include "game/tracked/CrystalDataVO.h"
 #include "managers/battle/CombatManager.h"
 #include "managers/beasts/PreviousPetStatsVO.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/sound/SoundManager.h"
 
 namespace driftkin {
@@ -52,7 +53,7 @@ void NewPetStatsDialog::updateDisplayInternal() {
     const auto level = findChild<HudText>(kCrystalizationLevel);
     if (!level || !m_TargetPet) return;
     const int percent = PetSelectorInfoLight::crystalPercentage(*m_TargetPet);
-    if (percent != 0) level->setText(std::to_string(percent) + "%");
+    if (percent != 0) level->setText(LocalizationManager::percentText(percent));
 }
 
 void NewPetStatsDialog::setDialogFlags() {

@@ -230,7 +230,7 @@ void PetInfoDialog::drawCrystal() {
     const int percent = PetCardRules::crystalPercent(*m_PetInfo);
     setCardPartVisible(*this, kCrystalClip, percent != 0);
     if (const auto text = findChild<HudText>(kCrystalLevel))
-        text->setText(percent != 0 ? std::to_string(percent) + "%" : "");
+        text->setText(percent != 0 ? LocalizationManager::percentText(percent) : "");
 }
 
 void PetInfoDialog::drawTraining() {

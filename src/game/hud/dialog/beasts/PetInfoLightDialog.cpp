@@ -98,7 +98,7 @@ void PetInfoLightDialog::initVariablesInternal() {
     // Decided once: a later redraw for a new level leaves these as they are.
     const int percent = PetCardRules::crystalPercent(*m_PetInfo);
     if (const auto text = findChild<HudText>(kCrystalLevel))
-        text->setText(percent != 0 ? std::to_string(percent) + "%" : "");
+        text->setText(percent != 0 ? LocalizationManager::percentText(percent) : "");
     if (percent == 0) setCardPartVisible(*this, kCrystalClip, false);
     setCardPartVisible(*this, kAttackShape, m_PetInfo->getAttackShapeFromSkills() != nullptr);
 }
