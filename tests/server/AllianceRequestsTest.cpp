@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "platform/core/Clock.h"
 #include "server/ServerClient.h"
 
 namespace driftkin::server {
@@ -10,9 +13,15 @@ namespace {
 
 class AllianceRequests : public Server {
 protected:
+    // Time stands still unless a test moves it, so that the pace of posts is counted within one minute.
     void SetUp() override {
+        Clock::useVirtualTime(1'900'000'000'000);
         Server::SetUp();
         foundTheAlliance();
+    }
+    void TearDown() override {
+        server.reset();
+        Clock::useRealTime();
     }
 
     void foundTheAlliance() {
@@ -33,6 +42,7 @@ protected:
         return count;
     }
 
+    static constexpr std::int64_t kMinuteMillis = 60 * 1000;
     static constexpr int kChat = 1;
     static constexpr int kJoinRequest = 4;
     static constexpr int kDeleted = 6;
@@ -80,9 +90,81 @@ TEST_F(AllianceRequests, TheWordsOfARequestThatAnOpenAllianceTakesAtOnceAreOnIts
     const Login quiet = logIn("quiet");
     EXPECT_EQ(reply(quiet, "joinAllianceRequest", listOf(open, ""))["alliance_rank"].asInt(), 4);
     EXPECT_EQ(chatOnBoard().size(), 1U);
+
+    // The words, the request and the board's word that the talker joined or left count among the talker's posts of
+    // the minute, which the board itself no longer holds: it keeps only its newest messages. A talker who leaves and
+    // joins again and again, with words each time, is held to the pace of a member who talks.
+    std::set<std::int64_t> linesSeen;
+    const auto readTalkersLines = [&] {
+        for (const Value& message : reply(founder, "getAllianceMessages", listOf(0)).list()) {
+            if (message["type"].asInt() == kChat && message["player_id"].asInt64() == talker.playerId)
+                linesSeen.insert(message["id"].asInt64());
+        }
+    };
+    ASSERT_TRUE(reply(talker, "sendAllianceMessage", listOf(1, "Nice here", 0)).isList());
+    readTalkersLines();
+    bool member = true;
+    int joins = 0;
+    Value refused;
+    for (int time = 0; time < 30; ++time) {
+        EXPECT_EQ(reply(talker, "leaveAlliance")["success"].asBool(), member) << "leaving is never refused";
+        const Value answer = reply(talker, "joinAllianceRequest", listOf(open, "Hello again"));
+        member = answer["success"].asBool();
+        if (member) {
+            ++joins;
+        } else {
+            refused = answer;
+        }
+        readTalkersLines();
+    }
+    // The first words and the line make two posts, and each round's leaving, joining and words three: the sixth round
+    // reaches the limit as the talker joins, so its words are dropped, and from then on the talker is told to wait.
+    EXPECT_EQ(joins, 6);
+    EXPECT_EQ(linesSeen.size(), 7U) << "the first words, the line and five rounds' words, of 32 sent";
+    EXPECT_EQ(refused["errorName"], Value("toofast"));
+    EXPECT_EQ(reply(talker, "refreshPlayerAlliance")["alliance_rank"].asInt(), 5) << "left, not let in";
+
+    // A minute later the talker comes in again, words and all.
+    Clock::advance(kMinuteMillis);
+    EXPECT_EQ(reply(talker, "joinAllianceRequest", listOf(open, "Back"))["alliance_rank"].asInt(), 4);
+    EXPECT_EQ(chatOnBoard().back(), std::pair(talker.playerId, std::string("Back")));
 }
 
-/// Boards and rooms as long as years of talk, or a flood, make them; the server's own players among their speakers.
+// Others' posts push a member's lines off the board, which keeps only its newest messages; the lines count all the
+// same, and so does a request to a private alliance.
+TEST_F(AllianceRequests, APlayersPostsOfTheMinuteCountWhenTheBoardNoLongerHoldsThem) {
+    const auto post = [&](const Login& login, int times) {
+        ValueList calls;
+        for (int i = 0; i < times; ++i) calls.push_back(call("sendAllianceMessage", listOf(1, "hi", 0)));
+        ValueList replies;
+        for (const Value& item : batch(login, calls)[1].list()) replies.push_back(item[1]);
+        return replies;
+    };
+    const Login asker = logIn("asker");
+    ASSERT_EQ(reply(asker, "joinAllianceRequest", listOf(allianceId, "let me in"))["alliance_rank"].asInt(), 7);
+    ASSERT_TRUE(reply(leader, "changeAllianceMemberRank", listOf(asker.playerId, 4))["success"].asBool());
+    EXPECT_FALSE(post(asker, 19).back()["error"].asBool()) << "the request and 19 lines";
+    for (const std::string name : {"one", "two", "three"}) {
+        const Login member = logIn(name);
+        ASSERT_EQ(reply(member, "joinAllianceRequest", listOf(allianceId, ""))["alliance_rank"].asInt(), 7);
+        ASSERT_TRUE(reply(leader, "changeAllianceMemberRank", listOf(member.playerId, 4))["success"].asBool());
+        post(member, 17);
+    }
+    const auto askersOnBoard = [&] {
+        std::size_t count = 0;
+        for (const Value& message : reply(leader, "getAllianceMessages", listOf(0)).list())
+            count += message["player_id"].asInt64() == asker.playerId ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(askersOnBoard(), 0U) << "the others' lines pushed the asker's off the board";
+    EXPECT_EQ(post(asker, 1).back()["errorName"], Value("toofast"));
+    EXPECT_EQ(askersOnBoard(), 0U);
+
+    Clock::advance(kMinuteMillis);
+    EXPECT_FALSE(post(asker, 1).back()["error"].asBool());
+    EXPECT_EQ(askersOnBoard(), 1U);
+}
+
 class LongBoards : public AllianceRequests {
 protected:
     // The batches here are far heavier than any game's, to time what one call costs on a board that an older server

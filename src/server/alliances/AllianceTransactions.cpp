@@ -18,7 +18,8 @@ constexpr std::size_t kNameMaxLength = 16;
 constexpr std::size_t kDescriptionMaxLength = 26;
 constexpr std::size_t kJoinMessageMaxLength = 120;
 constexpr std::size_t kChatMessageMaxLength = 140;
-/// The most messages and replays that one member may post on the board in a minute, which nobody who types them meets.
+/// The most that one player may put on boards in a minute (messages, replays, requests to join, and the board's word
+/// that the player joined or left), which nobody who types them or changes alliance by hand meets.
 constexpr int kMostPostsPerMinute = 20;
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr int kMedalStep = 50;
@@ -275,6 +276,24 @@ ValueList setAlliancePrivate(Call& call, int isPrivate) {
     return listOf(success());
 }
 
+// ---- The pace of a player's posts ----
+
+/// Whether the player has put as much on boards in the last minute as anybody may. The count is kept apart from the
+/// boards, since a board keeps only its newest messages, and a player's own that newer ones pushed out still count.
+bool postsTooFast(Call& call) {
+    return call.db
+               .value("SELECT COUNT(*) FROM alliance_board_posts WHERE player_id = ? AND posted_at > ?", call.playerId,
+                      call.now - kSecondsPerMinute)
+               .asInt() >= kMostPostsPerMinute;
+}
+
+/// Counts one more of the player's posts, and forgets those that no longer count.
+void countPost(Call& call) {
+    call.db.run("DELETE FROM alliance_board_posts WHERE player_id = ? AND posted_at <= ?", call.playerId,
+                call.now - kSecondsPerMinute);
+    call.db.run("INSERT INTO alliance_board_posts (player_id, posted_at) VALUES (?, ?)", call.playerId, call.now);
+}
+
 // ---- Joining and leaving ----
 
 /// Why the caller cannot come into that alliance, or nothing.
@@ -292,30 +311,38 @@ bool isOpenAlliance(Call& call, std::int64_t allianceId) {
     return call.db.value("SELECT is_private FROM alliances WHERE id = ?", allianceId).asInt() == 0;
 }
 
-/// The caller comes in as a cadet, and the board says so.
+/// The caller comes in as a cadet, and the board says so. That word counts among the caller's posts, so that
+/// leaving and joining again and again cannot push the members' talk off the board faster than talking could.
 ValueList admit(Call& call, std::int64_t allianceId) {
     withdrawJoinRequests(call, call.playerId);
     setMembership(call, call.playerId, allianceId, kAllianceRankCadet);
     announce(call, allianceId, "alliance_chat_member_joined", call.playerId, kAllianceMessageSubTypeMembership);
+    countPost(call);
     return listOf(playerAllianceReply(call));
 }
 
 /// The game asks every alliance by request, whatever its privacy; an open alliance needs nobody's word, so the
 /// request lets its sender in at once, and the words that came with it go on the board as the new member's first.
+/// Whatever a request puts on a board counts among the sender's posts: a sender who has posted as much as a minute
+/// allows is refused, and words beyond it are dropped while the join still happens.
 ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::string& message) {
     const std::string text = unicode::trim(message);
     if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
     if (isOpenAlliance(call, allianceId)) {
+        if (postsTooFast(call)) return listOf(failure("toofast"));
         ValueList admitted = admit(call, allianceId);
-        if (!text.empty())
+        if (!text.empty() && !postsTooFast(call)) {
             postAllianceMessage(call, allianceId, call.playerId, {.type = kAllianceMessageChat, .content = text});
+            countPost(call);
+        }
         return admitted;
     }
     // A request sent again while it waits is the one that waits, so that resends cannot fill another alliance's board.
     if (const auto standing = allianceMembershipOf(call, call.playerId);
         standing && standing->allianceId == allianceId && standing->rank == kAllianceRankRequested)
         return listOf(playerAllianceReply(call));
+    if (postsTooFast(call)) return listOf(failure("toofast"));
     withdrawJoinRequests(call, call.playerId);
     setMembership(call, call.playerId, allianceId, kAllianceRankRequested);
     AllianceMessage request{.type = kAllianceMessageJoinRequest,
@@ -327,19 +354,23 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
         request.locParams = {boardParam(text)};
     }
     postAllianceMessage(call, allianceId, call.playerId, request);
+    countPost(call);
     return listOf(playerAllianceReply(call));
 }
 
 ValueList joinAlliance(Call& call, std::int64_t allianceId) {
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
     if (!isOpenAlliance(call, allianceId)) return listOf(failure("private"));
+    if (postsTooFast(call)) return listOf(failure("toofast"));
     return admit(call, allianceId);
 }
 
+/// Leaving is never refused, but its word on the board counts among the player's posts.
 ValueList leaveAlliance(Call& call) {
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return listOf(failure("notmember"));
     announce(call, own->allianceId, "alliance_chat_member_left", call.playerId, kAllianceMessageSubTypeMembership);
+    countPost(call);
     depart(call, call.playerId, *own, kAllianceRankLeft);
     return listOf(success());
 }
@@ -407,17 +438,6 @@ ValueList getAllianceMessages(Call& call, std::int64_t lastMessageId) {
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
-/// Whether the player has posted as much on boards in the last minute as anybody may.
-bool postsTooFast(Call& call) {
-    return call.db
-               .value(
-                   "SELECT COUNT(*) FROM alliance_messages WHERE player_id = ? AND type IN (?, ?, ?) AND created_at > "
-                   "?",
-                   call.playerId, int{kAllianceMessageChat}, int{kAllianceMessageSticky}, int{kAllianceMessageReplay},
-                   call.now - kSecondsPerMinute)
-               .asInt() >= kMostPostsPerMinute;
-}
-
 /// Sticky messages are the leader's and the captains'. The chat sends what was typed, spaces alone included, and is
 /// told that there was nothing to post.
 ValueList sendAllianceMessage(Call& call, int type, const std::string& content, std::int64_t lastMessageId) {
@@ -430,6 +450,7 @@ ValueList sendAllianceMessage(Call& call, int type, const std::string& content, 
     if (type == kAllianceMessageSticky && own->rank > kAllianceRankCaptain) throw Refusal("not allowed to pin");
     if (postsTooFast(call)) return listOf(failure("toofast"));
     postAllianceMessage(call, own->allianceId, call.playerId, {.type = type, .content = text});
+    countPost(call);
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
@@ -456,6 +477,7 @@ ValueList sendAllianceReplay(Call& call, const std::string& content, const std::
     const ValueMap kept{{"replay", battleId}, {"opponent", opponent}};
     postAllianceMessage(call, own->allianceId, call.playerId,
                         {.type = kAllianceMessageReplay, .content = text, .params = json::stringify(kept)});
+    countPost(call);
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
@@ -553,6 +575,13 @@ void registerAlliances(Registry& registry) {
                                   R"(
         DROP INDEX alliance_messages_by_player;
         CREATE INDEX alliance_messages_by_author ON alliance_messages (player_id, type, id);
+    )",
+                                  // What each player put on boards lately, counted for the pace of posts.
+                                  R"(
+        CREATE TABLE alliance_board_posts (
+            player_id INTEGER NOT NULL,
+            posted_at INTEGER NOT NULL);
+        CREATE INDEX alliance_board_posts_by_player ON alliance_board_posts (player_id, posted_at);
     )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);
