@@ -245,6 +245,19 @@ public:
         return defender;
     }
 
+    /// Begins the player's raid on the defender, fought on automatic and with no random reward among its results;
+    /// whether its battle began.
+    static bool beginARaidOnAutomatic(std::int64_t defender) {
+        const Ref<Game> game = Game::getInstance();
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        if (!game->m_Battle) return false;
+        game->m_RandomRewardForBattle = nullptr;
+        game->setBattleStyle(Player::kBattleStyleAuto);
+        return true;
+    }
+
     /// Whether the server holds the player's raid settled, and the lunar that it settled it with.
     std::pair<bool, int> theRaidAsSettled(std::int64_t attacker) {
         std::pair<bool, int> settled;
@@ -2170,11 +2183,7 @@ TEST_F(EarnedOnce, ARaidByThePlayerWhoseReportFindsTheSessionStaleIsSettled) {
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
     const Ref<Game> game = Game::getInstance();
-    PvpManager::battlePlayer(defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
-    ASSERT_TRUE(game->m_Battle) << "the raid begins";
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
     // Registered before the report is held back.
     runFor(3000);
     spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle");
@@ -2205,11 +2214,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     const Ref<Game> game = Game::getInstance();
     // The registration's answer never comes, and the game sends its batch again only once the battle is over.
     spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
-    PvpManager::battlePlayer(defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
-    ASSERT_TRUE(game->m_Battle) << "the raid begins";
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
     ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     ASSERT_TRUE(game->m_Battle->isVictory());
@@ -2276,13 +2281,8 @@ RaidFought aRaidWhoseRegistrationIsDroppedUnrun(EarnedOnce& test, std::int64_t d
     const Ref<Game> game = Game::getInstance();
     FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "initBattle");
     transport.delayMillis = 600'000;
-    PvpManager::battlePlayer(defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
     RaidFought fought;
-    EXPECT_TRUE(game->m_Battle) << "the raid begins";
-    if (!game->m_Battle) return fought;
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    if (!EarnedOnce::beginARaidOnAutomatic(defender)) return fought;
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         fought.medalsBefore = Player::player->getMedals();
         fought.jackedBefore = lunarJackedInAll();
@@ -2366,11 +2366,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
     const Ref<Game> game = Game::getInstance();
     spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
-    PvpManager::battlePlayer(defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
-    ASSERT_TRUE(game->m_Battle) << "the raid begins";
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
     onServer([&](server::Context& context) {
         context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
     });
@@ -2413,12 +2409,7 @@ int aRaidKilledBeforeItsRegistrationIsAnswered(EarnedOnce& test, std::int64_t de
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         EarnedOnce::spoil({registration}, "io2Save", "initBattle").delayMillis = 600'000;
-        PvpManager::battlePlayer(defender);
-        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
-        EXPECT_TRUE(game->m_Battle) << "the raid begins";
-        if (!game->m_Battle) return 0;
-        game->m_RandomRewardForBattle = nullptr;
-        game->setBattleStyle(Player::kBattleStyleAuto);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
         int before = 0;
         for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
             before = Player::player->getMedals();
@@ -2798,12 +2789,7 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, ReportRan how) {
         const Ref<Game> game = Game::getInstance();
         // The registration's answer never comes, and the game sends its batch again only once the battle is over.
         if (registeredLate) EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
-        PvpManager::battlePlayer(defender);
-        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
-        EXPECT_TRUE(game->m_Battle) << "the raid begins";
-        if (!game->m_Battle) return 0;
-        game->m_RandomRewardForBattle = nullptr;
-        game->setBattleStyle(Player::kBattleStyleAuto);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
         if (!registeredLate) {
             // Registered, and the save that marks the raid under way stored.
             EarnedOnce::runFor(3000);
@@ -3002,11 +2988,7 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     onServer([&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
     const Ref<Game> game = Game::getInstance();
     ASSERT_EQ(Player::player->getMedals(), kMedals);
-    PvpManager::battlePlayer(defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();
-    ASSERT_TRUE(game->m_Battle) << "the raid begins";
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
     const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
     ASSERT_LT(risk, 0) << "the raid has medals at stake";
     // Registered, and the save marks the raid under way on this device; the batch with the report is held back.
@@ -3094,12 +3076,7 @@ RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
     });
     const Ref<Game> game = Game::getInstance();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals);
-    PvpManager::battlePlayer(raid.defender);
-    for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
-    EXPECT_TRUE(game->m_Battle) << "the raid begins";
-    if (!game->m_Battle) return raid;
-    game->m_RandomRewardForBattle = nullptr;
-    game->setBattleStyle(Player::kBattleStyleAuto);
+    if (!EarnedOnce::beginARaidOnAutomatic(raid.defender)) return raid;
     raid.risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
     EXPECT_LT(raid.risk, 0) << "the raid has medals at stake";
     EarnedOnce::runFor(3000);
@@ -3197,12 +3174,7 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackGoUpAtOnce) {
         }
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
-        PvpManager::battlePlayer(defender);
-        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
-        EXPECT_TRUE(game->m_Battle) << "the raid begins";
-        if (!game->m_Battle) return kMedals;
-        game->m_RandomRewardForBattle = nullptr;
-        game->setBattleStyle(Player::kBattleStyleAuto);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return kMedals;
         EarnedOnce::runFor(3000);
         const int battle = game->m_BattleId;
         EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
