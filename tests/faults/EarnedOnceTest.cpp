@@ -7,20 +7,25 @@
 #include "engine/saves/VEZObject.h"
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
+#include "engine/tags/SkillPointTag.h"
 #include "engine/vo/CostVO.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
+#include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
+#include "game/hud/dialog/missions/CompleteMissionDialog.h"
+#include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
 #include "generated/io2/IapSaveData.h"
+#include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
@@ -29,6 +34,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/missions/SkillPointManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
@@ -47,6 +53,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/Application.h"
+#include "platform/display/MovieClip.h"
 #include "platform/io/Files.h"
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
@@ -2394,6 +2401,112 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     runFor(10000);
     EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
+}
+
+/// The level-up dialogs of levels above that one, shown or waiting in the queue.
+int levelUpDialogsAbove(int level) {
+    return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [level](const Ref<Dialog>& dialog) {
+        const auto levelUp = refCast<LevelUpDialog>(dialog);
+        return levelUp && !levelUp->isClosed() && levelUp->level() > level;
+    }));
+}
+
+/// Whether the splash of a level gained is on screen.
+bool levelUpSplashShown() {
+    for (int child = 0; child < Globals::nativeOverlay->numChildren(); ++child) {
+        const auto clip = refCast<display::MovieClip>(Globals::nativeOverlay->getChildAt(child));
+        if (clip && clip->getChildByName<display::MovieClip>("rays") && clip->getChildByName("lunarGain")) return true;
+    }
+    return false;
+}
+
+/// The completion dialogs of that mission, shown or waiting in the queue.
+std::vector<Ref<CompleteMissionDialog>> completionDialogsOf(int mission) {
+    std::vector<Ref<CompleteMissionDialog>> dialogs;
+    for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
+        const auto completion = refCast<CompleteMissionDialog>(dialog);
+        if (completion && !completion->isClosed() && completion->mission().id == mission) dialogs.push_back(completion);
+    }
+    return dialogs;
+}
+
+// As the row before, with a defender whose beasts bring the raid enough experience for the level that completes a
+// mission: the take-back returns the level, and the mission with it. Left complete on screen, its dialog would
+// collect the mission as the player closes it, paying its reward for a level that the player no longer holds; nor
+// does the game congratulate on that level once the victory panel closes. The mission completes once the player
+// does reach that level.
+TEST_F(EarnedOnce, AMissionThatARaidTakenBackCompletedIsInProgressAgain) {
+    Save::afterTutorial().prepare(*this);
+    // Complete at level 4, paying stargems.
+    constexpr int kLevelMission = 1;
+    constexpr int kMissionsLevel = 4;
+    constexpr int kDefendersBeasts = 3;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = aDefenderHeldForARaid(2000);
+    // Beasts of the defender's, whose defeat brings experience.
+    const int species = MonsterManager::tagsArray.at(0)->id;
+    onServer([&](server::Context& context) {
+        const std::string pets = fmt::format("{}/pets", defender);
+        for (int index = 0; index < kDefendersBeasts; ++index) {
+            const std::string path = fmt::format("{}/{}", pets, index);
+            context.saves.store(defender,
+                                {.path = path,
+                                 .pathHash = VEZObject::hashOfPath(path),
+                                 .classNameHash = PetSaveData::s_ClassNameHash,
+                                 .data = ValueMap{{VEZObject::kFieldLabelVEZObjectParent, VEZObject::hashOfPath(pets)},
+                                                  {"index", index},
+                                                  {"tagId", species},
+                                                  {"level", 30}},
+                                 .version = SaveDataManager::kVersion});
+        }
+        context.saves.setFields(defender, {}, ValueMap{{"party", ValueList{0, 1, 2, -1, -1, -1}}});
+    });
+    const Ref<SkillPointTag> mission = SkillPointManager::getSkillPoint(kLevelMission);
+    ASSERT_TRUE(mission);
+    const int levelBefore = Player::player->level();
+    ASSERT_LT(levelBefore, kMissionsLevel);
+    const SkillPointManager::Status statusBefore = SkillPointManager::getStatus(kLevelMission);
+    ASSERT_TRUE(SkillPointManager::isInProgress(kLevelMission));
+    const int stargemsBefore = stargems();
+    const int xpBefore = Player::player->getXp();
+    const Ref<Game> game = Game::getInstance();
+    spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
+    onServer([&](server::Context& context) {
+        context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+    });
+    runFor(2000);
+    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(game->m_Battle->isVictory());
+    const auto results = refCast<EndBattleDialog>(DialogManager::getActive());
+    ASSERT_TRUE(results) << "the victory panel in front";
+    ASSERT_GE(xpBefore + results->gainedItems().m_XpGained, Player::calcXpForLevel(kMissionsLevel))
+        << "the raid's experience reaches the mission's level: " << xpBefore << " and "
+        << results->gainedItems().m_XpGained;
+    EXPECT_EQ(Player::player->level(), levelBefore) << "the raid's level taken back";
+    EXPECT_EQ(SkillPointManager::getStatus(kLevelMission), statusBefore) << "and the mission's completion";
+    EXPECT_EQ(mission->m_ProgressStatus, statusBefore) << "as the missions screen shows it";
+    EXPECT_TRUE(completionDialogsOf(kLevelMission).empty()) << "no completion dialog for it";
+    EXPECT_EQ(levelUpDialogsAbove(levelBefore), 0) << "nor a level-up dialog";
+    // The player closes the victory panel, and whatever the homeworld then shows.
+    DialogManager::onAndroidBackButton();
+    bool splashShown = false;
+    for (const std::int64_t end = Clock::millis() + 3000; Clock::millis() < end;) {
+        frame();
+        splashShown = splashShown || levelUpSplashShown();
+    }
+    EXPECT_FALSE(splashShown) << "nor the level-up splash";
+    savePicture("mission-taken-back-with-the-raid");
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(SkillPointManager::getStatus(kLevelMission), statusBefore) << "not collected";
+    EXPECT_EQ(stargems(), stargemsBefore) << "its reward not paid";
+    // Reached for real, the level completes the mission.
+    Player::player->incXP(Player::player->calcXpForLevel(kMissionsLevel) - Player::player->getXp(), "test");
+    EXPECT_EQ(SkillPointManager::getStatus(kLevelMission), SkillPointManager::kStatusComplete);
+    EXPECT_EQ(completionDialogsOf(kLevelMission).size(), 1U) << "its completion dialog";
 }
 
 /// The player raids the defender in a start of the game that is killed once the battle has ended, its results

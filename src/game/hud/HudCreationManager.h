@@ -83,8 +83,13 @@ public:
     static void showPlayerLevelUpSplash();
     static void showLevelUpSplashHeldForBattleResults();
     static Ref<Dialog> levelUpDialog();
+    /// The levels above that one were taken back (a raid's results that the server refused): neither their level-up
+    /// dialogs nor the splash congratulate on them any more.
+    static void forgetLevelUpsAbove(int level);
     static Ref<Dialog> completeMissionDialog(SkillPointTag& missionTag);
     static void closeAllCompleteMissionDialogs();
+    /// Closes the completion dialogs of that mission, uncollected: its completion was taken back.
+    static void closeCompleteMissionDialogs(const SkillPointTag& missionTag);
     static Ref<Dialog> achievementsDialog();
     /// The chests of the login bonus, today's one holding the reward of that count of bonuses claimed.
     static Ref<Dialog> dailyBonusDialog(int lastClaimTime, int count);

@@ -250,6 +250,26 @@ void SkillPointManager::silentlyCollectAllCompleteSkillPoints() {
     }
 }
 
+void SkillPointManager::followSavedStatuses() {
+    bool lowered = false;
+    for (const Ref<SkillPointTag>& tag : std::vector(s_Tags)) {
+        const Status saved = getStatus(tag->id);
+        if (tag->m_ProgressStatus <= saved) continue;
+        if (tag->m_ProgressStatus == kStatusComplete) HudCreationManager::closeCompleteMissionDialogs(*tag);
+        // A condition once complete stays so until it is reset, and what completed it may have gone with the change.
+        EventManager::resetConditions(tag->m_CompleteConditions);
+        if (saved < kStatusInProgressButNotSeen) {
+            // Locked again, it listens for its prerequisites first.
+            EventManager::resetConditions(tag->m_Prerequisites);
+            EventManager::removeConditionListener(&onSkillPointProgress, tag->id);
+        }
+        tag->m_ProgressStatus = saved;
+        lowered = true;
+        updateStatus(tag->id);
+    }
+    if (lowered) sendChangeNotice();
+}
+
 void SkillPointManager::checkAchievementUnlock(int id) {
     const auto found = std::ranges::find(s_GameCenterMissions, id);
     if (found != s_GameCenterMissions.end()) {

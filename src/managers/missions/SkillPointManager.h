@@ -57,6 +57,10 @@ public:
     static void setSeenSkillPoint(int id);
     static void collect(int id);
     static void silentlyCollectAllCompleteSkillPoints();
+    /// Shows each mission at the status that its saved record holds again where a change of the save that was taken
+    /// back (a raid's results that the server refused) has lowered it: a completion that went with it closes its
+    /// dialog uncollected, and the mission waits for its conditions anew.
+    static void followSavedStatuses();
     static void checkAchievementUnlock(int id);
 };
 

@@ -13,6 +13,7 @@
 #include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/missions/SkillPointManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/BattleLogRecordVO.h"
@@ -123,6 +124,11 @@ void tellOfResultsTakenBack(const std::string& why) {
 void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
+    // A level that the results brought goes back with them, and so does a mission that it completed.
+    if (Player::player && Player::player->m_PlayerDataLoaded) {
+        HudCreationManager::forgetLevelUpsAbove(Player::player->level());
+        SkillPointManager::followSavedStatuses();
+    }
     SaveDataManager::exec();
     tellOfResultsTakenBack(why);
 }

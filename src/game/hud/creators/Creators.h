@@ -44,5 +44,8 @@ void clearSelectionSoft();
 void removeLevelUpSplash();
 /// The last level's loss beyond the cap is told by its level-up dialog, so the splash leaves it out of its notice.
 void levelUpLossToldByDialog();
+/// The splash, shown or waiting, no longer stands for the levels above that one, which were taken back; with none
+/// left it goes, and tells nothing of their payouts.
+void forgetSplashLevelsAbove(int level);
 
 }  // namespace driftkin

@@ -43,6 +43,19 @@ Ref<Dialog> HudCreationManager::levelUpDialog() {
     return dialog;
 }
 
+void HudCreationManager::forgetLevelUpsAbove(int level) {
+    const auto above = [level](const Ref<Dialog>& dialog) {
+        const auto levelUp = refCast<LevelUpDialog>(dialog);
+        return levelUp && levelUp->level() > level;
+    };
+    // Those that wait for an earlier level's dialog first, so that closing that one brings none of them.
+    std::erase_if(s_LaterLevelUps, above);
+    for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
+        if (above(dialog)) DialogManager::closeDialog(dialog);
+    }
+    forgetSplashLevelsAbove(level);
+}
+
 Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag& missionTag) {
     std::erase_if(s_CompleteMissionDialogs, [](const auto& dialog) { return !dialog; });
     const Ref<Dialog> dialog = openDialog<CompleteMissionDialog>(missionTag);
@@ -52,6 +65,15 @@ Ref<Dialog> HudCreationManager::completeMissionDialog(SkillPointTag& missionTag)
 
 void HudCreationManager::closeAllCompleteMissionDialogs() {
     for (const auto& dialog : std::exchange(s_CompleteMissionDialogs, {})) DialogManager::closeDialog(dialog);
+}
+
+void HudCreationManager::closeCompleteMissionDialogs(const SkillPointTag& missionTag) {
+    std::erase_if(s_CompleteMissionDialogs, [&missionTag](const Weak<Dialog>& dialog) {
+        const auto completion = refCast<CompleteMissionDialog>(dialog.lock());
+        if (!completion || &completion->mission() != &missionTag) return !dialog;
+        DialogManager::closeDialog(completion);
+        return true;
+    });
 }
 
 Ref<Dialog> HudCreationManager::dailyBonusDialog(int lastClaimTime, int count) {

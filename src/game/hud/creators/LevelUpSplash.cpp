@@ -178,6 +178,21 @@ void levelUpLossToldByDialog() {
     s_Untold.lost = std::max(s_Untold.lost - lost, 0);
 }
 
+void forgetSplashLevelsAbove(int level) {
+    if (s_Levels == 0 || s_NewestLevel <= level) return;
+    s_Levels = std::max(s_Levels - (s_NewestLevel - level), 0);
+    s_NewestLevel = level;
+    if (s_Levels > 0) {
+        if (isSplashShown()) showPayout(*s_LevelUpDisplay);
+        return;
+    }
+    s_PayoutLost = 0;
+    s_Untold = {};
+    s_HeldForBattleResults = false;
+    s_HeldBehindPanel.reset();
+    if (isSplashShown()) takeSplashOffScreen();
+}
+
 void HudCreationManager::showPlayerLevelUpSplash() {
     const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
     const bool atTheResults = Game::gameMode() == GAME_MODE_END_OF_BATTLE;
