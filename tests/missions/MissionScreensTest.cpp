@@ -4,6 +4,7 @@
 
 #include "engine/tags/RewardTag.h"
 #include "engine/tags/SkillPointTag.h"
+#include "game/Globals.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/missions/AchievementObject.h"
 #include "game/hud/dialog/missions/AchievementScrollCollection.h"
@@ -15,6 +16,7 @@
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/missions/SkillPointManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -131,6 +133,36 @@ TEST_F(MissionScreens, ACountPastAnExactGoalDoesNotCompleteTheMission) {
     S::updateAllSkillPoints();
     EXPECT_EQ(S::getStatus(6), S::kStatusComplete);
     EXPECT_EQ(queued<CompleteMissionDialog>().size(), 1U);
+}
+
+// A change of the save that unlocked a mission is taken back (a raid's results that the server refused): the mission
+// is locked again, as its saved status says, and waits for its prerequisites before it can complete.
+TEST_F(MissionScreens, AMissionThatATakenBackChangeUnlockedIsLockedAgain) {
+    Globals::playerID = player().playerID;
+    const auto tag = mission(6, 5, true, {gameVar("currency2", 5)});
+    auto unlock = make<GameConditionVO>();
+    unlock->m_Type = EventManager::kConditionPlayerLevel;
+    unlock->m_Count = 4;
+    tag->m_Prerequisites = {unlock};
+    install({tag});
+    ASSERT_TRUE(S::isLocked(6));
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&tag] {
+        player().setLevel(4);
+        EventManager::forceConditionCheck(tag->m_Prerequisites);
+    });
+    ASSERT_EQ(S::getStatus(6), S::kStatusInProgressButNotSeen);
+    SaveDataManager::takeBack(noted);
+    ASSERT_EQ(player().level(), 3);
+    S::followSavedStatuses();
+    EXPECT_EQ(tag->m_ProgressStatus, S::kStatusNone) << "as the missions screen shows it";
+    EXPECT_TRUE(S::isLocked(6));
+
+    player().setLevel(5);
+    EventManager::forceConditionCheck(tag->m_CompleteConditions);
+    EXPECT_TRUE(S::isLocked(6)) << "not completed before it unlocks";
+    EXPECT_TRUE(queued<CompleteMissionDialog>().empty());
+    EventManager::forceConditionCheck(tag->m_Prerequisites);
+    EXPECT_EQ(S::getStatus(6), S::kStatusComplete) << "unlocked, and complete at once";
 }
 
 // Opening the missions screen updates every mission; one in progress keeps a single listener for its completion
