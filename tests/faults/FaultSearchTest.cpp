@@ -267,6 +267,7 @@ protected:
         const Ledger ledger = Ledger::read(played[kThisDevice]);
         const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
         reportTheRaid();
+        m_RaidMarkedBeforeTheLastStarts = storedRaidMark();
         if (schedule.killTheNextStartAfterMillis) {
             playEarlierStart([&] {
                 playOn(*schedule.killTheNextStartAfterMillis);
@@ -862,6 +863,20 @@ protected:
 
     // What the server and the game hold
 
+    /// The raid that the player's stored save marks under way, by its mark; empty when none is.
+    std::string storedRaidMark() {
+        std::string mark;
+        onServer([&](server::Context& context) {
+            const Value root = context.saves.record(m_Player);
+            if (root["pvpBattleOpen"].isNull() || !root["pvpBattleOpen"].asBool()) return;
+            const Value device = root["pvpBattleDevice"];
+            const Value startedAt = root["pvpBattleSts"];
+            mark = PvpManager::raidOfMark(device.isNull() ? std::string() : device.asText(),
+                                          startedAt.isNull() ? 0 : startedAt.asUint());
+        });
+        return mark;
+    }
+
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
     void check(const Schedule& schedule, const Ledger& asPlayed, const Found& found,
                const Ledger* otherAsPlayed = nullptr) {
@@ -884,11 +899,18 @@ protected:
         // the raids whose loss the server took, each found never finished by a device.
         ValueList playersRaids;
         std::set<std::string> raidsLost;
+        // The raids whose loss the server took for this device, which takes the starts after the schedule.
+        std::set<std::string> raidsLostHere;
+        const std::string thisDevice = PvpManager::deviceMark();
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
                 "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
-            for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player))
+            for (const Value& lost :
+                 context.db.rows("SELECT raid, device FROM raid_losses WHERE attacker_id = ?", m_Player)) {
                 raidsLost.insert(lost["raid"].asText());
+                if (!thisDevice.empty() && lost["device"].asText() == thisDevice)
+                    raidsLostHere.insert(lost["raid"].asText());
+            }
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
                 "WHERE id = ?",
@@ -1046,7 +1068,17 @@ protected:
             // step.
             // A raid counted lost on the other device after its results were granted lacks them from then on, and
             // costs its risk; on a device whose window was cut, the take-back may not have come before the cut.
-            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon](const Ledger& of, bool cut) {
+            // The starts after the schedule are this device's: a raid that the stored save still marked as they
+            // began, and whose loss the server took for this device, they count lost, and the server's answer to
+            // them takes its risk, so the raid can no longer be without its loss. Taken for the other device, the
+            // loss may be missing: that device may have been killed before it heard its answer, and this one's
+            // report of it is refused.
+            const auto lostAtTheLastStarts = [this, &raidsLostHere](const Ledger& of) {
+                return of.raidBegan && !of.raidMark.empty() && of.raidMark == m_RaidMarkedBeforeTheLastStarts &&
+                       raidsLostHere.contains(of.raidMark);
+            };
+            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts](const Ledger& of,
+                                                                                                     bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -1061,7 +1093,7 @@ protected:
                                           sums[count].second - results.medals + of.raidRisk);
                         if (!cut) continue;
                     }
-                    kept.push_back(sums[count]);
+                    if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(sums[count]);
                     if (of.raidBegan && withoutTheResults)
                         kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
                     if (!withoutTheResults && mayLackTheResults.contains(&of)) {
@@ -1192,6 +1224,8 @@ protected:
     int m_ChallengeTokens = 0;
     /// The device was killed in the middle of a move: the rest of its steps are never taken.
     bool m_KilledDuringTheMove = false;
+    /// The raid that the stored save marked under way as the starts after a schedule for two began.
+    std::string m_RaidMarkedBeforeTheLastStarts;
     /// Counts the calls that the transport of the schedule's start carries.
     CallCounter* m_Calls = nullptr;
     TempFolder m_KeptServer;
@@ -1281,6 +1315,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a raid's report held back while uploads are held for a reload, then sent behind the changes that the reload kept
 //     (sent at once, without the results): seed 285136, whose device A's report runs on the server and whose A is
 //     killed before the reload's upload
+//   the server's answer to a device's report of a raid's loss asked again, as it answered first (refused as if the
+//     other device's): seed 55, whose device A is killed during its raid and whose next start, which counts the raid
+//     lost, is killed too, so that the start after it reports the loss again
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1290,7 +1327,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 // changes what each seed plays, and the list must be found again.
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
-                                         26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U));
+                                         26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
+                                         55U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
