@@ -265,6 +265,20 @@ public:
         return true;
     }
 
+    /// Begins the player's raid on the defender as `beginARaidOnAutomatic` does, its registration held back on a slow
+    /// line until the defender's homeworld is no longer held for the player: the server registers no battle, while
+    /// the battle still runs. Whether the battle began and was still running when the refusal came.
+    bool beginARaidThatTheServerRefusesToRegister(std::int64_t player, std::int64_t defender) {
+        spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
+        if (!beginARaidOnAutomatic(defender)) return false;
+        onServer([&](server::Context& context) {
+            context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+        });
+        runFor(2000);
+        EXPECT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+        return Game::gameMode() != GAME_MODE_END_OF_BATTLE;
+    }
+
     /// Whether the server holds the player's raid settled, and the lunar that it settled it with.
     std::pair<bool, int> theRaidAsSettled(std::int64_t attacker) {
         std::pair<bool, int> settled;
@@ -2372,13 +2386,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
     const Ref<Game> game = Game::getInstance();
-    spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
-    ASSERT_TRUE(beginARaidOnAutomatic(defender));
-    onServer([&](server::Context& context) {
-        context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
-    });
-    runFor(2000);
-    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+    ASSERT_TRUE(beginARaidThatTheServerRefusesToRegister(player, defender));
     const int medalsBefore = Player::player->getMedals();
     const double jackedBefore = lunarJackedInAll();
     const int winsBefore = Player::player->getTotalPvpBattlesWon();
@@ -2470,13 +2478,7 @@ TEST_F(EarnedOnce, AMissionThatARaidTakenBackCompletedIsInProgressAgain) {
     const int stargemsBefore = stargems();
     const int xpBefore = Player::player->getXp();
     const Ref<Game> game = Game::getInstance();
-    spoil({FaultyTransport::kDelay}, "io2Save", "initBattle").delayMillis = 1000;
-    ASSERT_TRUE(beginARaidOnAutomatic(defender));
-    onServer([&](server::Context& context) {
-        context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
-    });
-    runFor(2000);
-    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "refused while the battle runs";
+    ASSERT_TRUE(beginARaidThatTheServerRefusesToRegister(player, defender));
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
     ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     ASSERT_TRUE(game->m_Battle->isVictory());
