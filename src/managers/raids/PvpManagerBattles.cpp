@@ -24,6 +24,7 @@
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -90,15 +91,24 @@ struct RaidRegistration {
 
 RaidRegistration s_RaidRegistration;
 
-/// The report of the last raid that ended before the server's answer to its registration came.
+/// A raid's results that an upload holds with their report, by the report's token (see
+/// `SaveDataManager::grantReported`): what they did to the save, taken back should the server refuse the report.
+struct ResultsReport {
+    std::int64_t playerId = 0;
+    SaveDataManager::NotedChanges results;
+};
+
+std::map<std::string, ResultsReport> s_ResultsReports;
+/// The token of the results being granted, whose report `handleEndBattle` then writes.
+std::string s_GrantingResults;
+
+/// The last raid that ended before the server's answer to its registration came. Its report, which names it by its
+/// mark alone, went up with its results; the registration goes again should its call be dropped unanswered.
 struct ReportAwaitingId {
     Ref<PlayerBattle> battle;
     std::int64_t playerId = 0;
-    ValueMap report;
     /// The registration whose answer it waits for.
     RaidRegistration registration;
-    /// What the battle's results did to the save, taken back should the server not register the battle.
-    SaveDataManager::NotedChanges results;
 };
 
 std::optional<ReportAwaitingId> s_ReportAwaitingId;
@@ -125,6 +135,31 @@ void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const cha
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
     SaveDataManager::exec();
     tellOfResultsTakenBack(why);
+}
+
+/// The server refused the upload that held a raid's results, for the report beside them: the raid counts otherwise
+/// (lost on another device, or as a defence), or the server could not take the report. Nothing of the upload was
+/// stored, so the results are taken back in the game, and a defence charges the defeat's medals.
+void onResultsReportRefused(const std::string& token, const std::string& why) {
+    const auto found = s_ResultsReports.find(token);
+    if (found == s_ResultsReports.end()) return;
+    const ResultsReport refused = std::move(found->second);
+    s_ResultsReports.erase(found);
+    if (why == raids::kCountedLost) {
+        Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
+        return takeBackRaidResults(refused.results, "raid_results_counted_lost_info");
+    }
+    if (why.starts_with(raids::kSettledAsDefence)) {
+        Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
+        const int lost = std::atoi(why.substr(std::string_view(raids::kSettledAsDefence).size()).c_str());
+        const Ref<Player> player = Player::player;
+        if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
+            player->adjustMedals(std::min(lost, 0));
+        }
+        return takeBackRaidResults(refused.results, "raid_results_settled_as_defence_info");
+    }
+    Debug::log("PvpManager: the server could not take the raid's report; its results are taken back");
+    takeBackRaidResults(refused.results, "raid_results_unregistered_info");
 }
 
 /// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
@@ -209,49 +244,28 @@ void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
     if (battleId > 0 && callback) callback(battleId);
 }
 
-/// The report that waits for the registration's id goes up with it.
-void sendReportAwaitingId(int battleId) {
-    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
-    // A report for another save than the one played now stays unsent, as a dropped one does.
-    if (waiting.playerId != Globals::playerID) return;
-    // What the results left in the save goes up ahead of the report, in its batch, as for a raid registered in time.
-    SaveDataManager::exec();
-    waiting.report.set("battleId", battleId);
-    sendUntilAnswered({.battleId = battleId,
-                       .playerId = waiting.playerId,
-                       .report = std::move(waiting.report),
-                       .results = std::move(waiting.results)});
-}
-
-/// The server holds no battle for the raid whose report waits: nothing settles it, and what its results brought is
-/// taken back, as a refused reward is, so that the game keeps nothing of a raid that the defender did not lose.
-void takeBackResultsAwaitingId() {
-    const ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
-    Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
-    takeBackRaidResults(waiting.results, "raid_results_unregistered_info");
-}
-
-/// A registration of a raid answered without an id; `number` names it.
+/// A registration of a raid answered without an id; `number` names it. The report of a raid that has ended already
+/// finds no battle by its mark, and the server refuses it with the upload that holds the results.
 void onRaidRegistrationRefused(int number) {
-    if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) return takeBackResultsAwaitingId();
+    if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) s_ReportAwaitingId.reset();
     if (s_RaidRegistration.number == number) s_RaidRegistration.refused = true;
 }
 
-/// Sends the raid's registration again, its first call having been dropped unanswered, for the report that waits
-/// for its id. The server registers the battle, which the report then settles, or refuses it (the defender's
-/// homeworld no longer held), and the results are taken back.
+/// Sends the raid's registration again, its first call having been dropped unanswered, for the raid that ended
+/// before its answer. Answered by the same mark, the server gives the battle that it registered then, or registers it
+/// now, or refuses it (the defender's homeworld no longer held): the raid's report, which names it by that mark,
+/// settles the battle or is refused.
 void registerAgain(ReportAwaitingId& waiting) {
     const int number = waiting.registration.number;
     waiting.registration.call = TransactionManager::queueCall(
         kInitBattle,
         [number](const Value& reply) {
             if (!s_ReportAwaitingId || s_ReportAwaitingId->registration.number != number) return;
+            const ReportAwaitingId answered = *std::exchange(s_ReportAwaitingId, std::nullopt);
             const int battleId = battleIdOf(reply);
-            if (battleId <= 0) return takeBackResultsAwaitingId();
-            if (Player::player && Player::player->playerID == s_ReportAwaitingId->playerId) {
+            if (battleId > 0 && Player::player && Player::player->playerID == answered.playerId) {
                 Player::player->addOffensiveRecord(battleId);
             }
-            sendReportAwaitingId(battleId);
         },
         listOf(waiting.registration.request));
 }
@@ -382,6 +396,12 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
     ValueMap request{{"attackerId", attackerId}, {"defenderId", defenderId}};
     if (battleType != kBattleTypePvp) request.set("battleType", battleType);
     const bool raid = battleType == kBattleTypePvp || battleType == kBattleTypeRevenge;
+    // The raid's mark, which its report names, so that a report written before the answer came finds the battle.
+    if (raid && Player::player && Player::player->playerID == attackerId) {
+        const PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+        const std::string mark = raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts());
+        if (!mark.empty()) request.set("raid", mark);
+    }
     const int number = raid ? s_RaidRegistration.number + 1 : 0;
     const int call = TransactionManager::queueCall(
         kInitBattle,
@@ -413,42 +433,52 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     if (!raid.empty()) report.set("raid", raid);
     addRecordString(report, battle.getRecord());
-    if (battleId <= 0) {
-        s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
-                                              .playerId = Globals::playerID,
-                                              .report = std::move(report),
-                                              .registration = s_RaidRegistration};
-        return;
+    if (!s_GrantingResults.empty()) {
+        // The report rides inside the upload that holds the results. Before the registration's answer it names the
+        // raid by its mark alone, which the registration gave the server ahead of it.
+        if (battleId <= 0) {
+            // Answered without an id while the battle ran, the registration has no battle for the report to settle.
+            if (s_RaidRegistration.refused) return;
+            report.set("battleId", 0);
+            s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
+                                                  .playerId = Globals::playerID,
+                                                  .registration = s_RaidRegistration};
+        }
+        return SaveDataManager::releaseReport(std::exchange(s_GrantingResults, {}), listOf(std::move(report)));
     }
+    if (battleId <= 0) return;
     sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
 }
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     if (battleId <= 0 || !s_ReportAwaitingId || s_ReportAwaitingId->battle.get() != &battle) return false;
-    sendReportAwaitingId(battleId);
+    s_ReportAwaitingId.reset();
     return true;
 }
 
-void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant,
-                                  const std::function<void()>& report) {
-    SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
-    // A game killed once the server has settled the raid by its report must find the results in the save, or its next
-    // start would count the raid lost by the mark that the save still held: the results go first, in the same batch.
-    // Before the registration's answer the report waits, and the results with it, behind the registration's batch.
-    if (battleId > 0) SaveDataManager::exec();
+void PvpManager::grantRaidResults(const std::function<void()>& grant, const std::function<void()>& report) {
+    // Those whose uploads the server has stored, or which went with a save that was left, are done.
+    std::erase_if(s_ResultsReports, [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.first); });
+    // The results and the report go up in one upload, which the server stores whole or not at all: the save never
+    // holds the results of a raid that the server did not settle by them, nor lacks those of one that it did.
+    SaveDataManager::NotedChanges results;
+    const std::string token =
+        SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
+    s_ResultsReports[token] = {.playerId = Globals::playerID, .results = std::move(results)};
+    s_GrantingResults = token;
     if (report) report();
-    if (battleId > 0) {
-        const auto report = std::ranges::find_if(s_UnansweredReports, [battleId](const RaidReport& pending) {
-            return pending.battleId == battleId && pending.raid.empty() && pending.playerId == Globals::playerID;
-        });
-        if (report != s_UnansweredReports.end()) report->results = std::move(results);
+    if (std::exchange(s_GrantingResults, {}) != token) return;
+    // No report was written: the server refused the raid's registration while the battle ran, and the results go at
+    // once, or there was none to write, and they go up as any change does.
+    SaveDataManager::dropReport(token);
+    const SaveDataManager::NotedChanges granted = std::move(s_ResultsReports[token].results);
+    s_ResultsReports.erase(token);
+    if (!s_RaidRegistration.refused) {
+        SaveDataManager::exec();
         return;
     }
-    if (!s_ReportAwaitingId) return;
-    s_ReportAwaitingId->results = std::move(results);
-    // Refused while the battle ran.
-    const RaidRegistration& registration = s_ReportAwaitingId->registration;
-    if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
+    Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
+    takeBackRaidResults(granted, "raid_results_unregistered_info");
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
@@ -493,6 +523,10 @@ void PvpManager::resendDroppedReports() {
             sendRaidReport(pending);
         }
     }
+    registerDroppedRaidAgain();
+}
+
+void PvpManager::registerDroppedRaidAgain() {
     if (s_ReportAwaitingId && s_ReportAwaitingId->playerId == Globals::playerID &&
         !TransactionManager::awaitsAnswer(s_ReportAwaitingId->registration.call)) {
         registerAgain(*s_ReportAwaitingId);

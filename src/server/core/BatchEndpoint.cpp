@@ -105,6 +105,7 @@ ValueList runCall(const Registry& registry, const Context& context, const Sessio
         throw;
     } catch (const std::exception& error) {
         failures.note(name, error);
+        if (call.keptOnRefusal) context.db.atomically(call.keptOnRefusal);
         return failedItem(header, error);
     }
 }
