@@ -92,7 +92,7 @@ struct Grant {
     /// A raid's report: a refusal goes to `onRefused`, which takes the results back, and a reload that finds its
     /// fields overtaken keeps it, since the raid is settled by the report whatever figures the save holds.
     SaveDataManager::ReportRefused onRefused;
-    /// While set, neither its records nor its call go up (a raid's report that waits for its battle's id).
+    /// While set, neither its records nor its call go up: a raid's report that is still being written.
     bool held = false;
 
     bool holds(const VEZObject& record) const {
