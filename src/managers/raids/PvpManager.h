@@ -126,19 +126,16 @@ public:
     /// The callback runs only if the server gives an id.
     static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
                            Callback<void(int battleId)> callback);
-    /// `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the attacker's log.
-    /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
-    /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
-    /// it took.
-    /// A raid whose registration has not been answered when it ends (`battleId` -1) keeps its report until
-    /// `reportRegisteredLate` brings the id: the server registered the battle and would otherwise hold it unsettled
-    /// while the game kept what it took.
-    /// The report names the raid by the mark that the save held beside it (`raid`, see `raidOfMark`), so that the
-    /// server refuses it when another device of the player's counted that raid lost first.
+    /// Writes the report of the raid whose results `grantRaidResults` is granting, which then rides inside the upload
+    /// that holds them. `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the
+    /// attacker's log. A raid whose registration has not been answered when it ends (`battleId` -1) is named by the
+    /// mark alone, which the registration gave the server. The report names the raid by the mark that the save held
+    /// beside it (`raid`, see `raidOfMark`), so that the server refuses it when another device of the player's counted
+    /// that raid lost first.
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0,
                                 const std::string& raid = {});
-    /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
-    /// doing nothing, for a battle whose report is not held.
+    /// The registration of a raid whose battle has already ended was answered: the raid needs it no more. False,
+    /// doing nothing, for a battle that did not end before its registration's answer.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
     /// Applies the results of the raid that has just ended and notes what they did to the save, then writes its report
     /// (`report`, which calls `handleEndBattle`). The report rides inside the upload that holds the results (see

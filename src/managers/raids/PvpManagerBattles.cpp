@@ -60,7 +60,7 @@ std::deque<InfoLookup> s_InfoLookups;
 /// Where the device keeps the mark of the raids that it fights.
 constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 
-/// A raid's report that no answer has reached yet.
+/// A report of a raid counted lost that no answer has reached yet.
 struct RaidReport {
     int battleId = 0;
     /// The raid that a report of a loss counted on this device names, which may lack a battle.
@@ -71,9 +71,6 @@ struct RaidReport {
     int call = 0;
     /// Hears the server's answer, the result's first element.
     Callback<void(const Value& answer)> onAnswer;
-    /// What the raid's results did to the save, taken back should the server answer that a device of the player's
-    /// counted the raid lost first.
-    SaveDataManager::NotedChanges results;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -162,40 +159,8 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
     takeBackRaidResults(refused.results, "raid_results_unregistered_info");
 }
 
-/// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
-/// counts once, as that loss, and what its results brought is taken back. While the save is being loaded, the report
-/// goes up again once it is there, and the server answers as it did.
-void takeBackResultsCountedLost(RaidReport answered) {
-    const Ref<Player> player = Player::player;
-    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
-        return sendUntilAnswered(std::move(answered));
-    }
-    Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
-    takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
-}
-
-/// The server refused a won raid's report because the defender's game had settled the raid as a defence won before the
-/// report came: the raid counts once, as that defence, so what its results brought is taken back and the defeat costs
-/// the medals that the server names (`lost`, 0 or less). While the save is being loaded, the report goes up again once
-/// it is there, and the server answers as it did.
-void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
-    const Ref<Player> player = Player::player;
-    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
-        return sendUntilAnswered(std::move(answered));
-    }
-    Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
-    // The defeat's medals first, so that they go up with the take-back.
-    if (player && player->playerID == answered.playerId && !answered.results.shares.empty()) {
-        player->adjustMedals(std::min(lost, 0));
-    }
-    takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
-}
-
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
-    // While uploads are held for a reload, the results that a raid's report goes up behind cannot go up: the report
-    // waits for the reload, which sends it behind the changes that it kept (`resendDroppedReports`).
-    if (pending.raid.empty() && pending.playerId == Globals::playerID && SaveDataManager::uploadsHeld()) return;
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
         [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
@@ -205,17 +170,7 @@ void sendRaidReport(RaidReport& pending) {
                 if (!answered || other.onAnswer) answered = std::move(other);
                 return true;
             });
-            if (!answered) return;
-            if (reply[2].isText() && reply[2].asText() == raids::kCountedLost) {
-                return takeBackResultsCountedLost(std::move(*answered));
-            }
-            if (reply[2].isText() && reply[2].asText() == raids::kSettledAsDefence) {
-                return takeBackResultsSettledAsDefence(std::move(*answered), reply[3].asInt());
-            }
-            if (answered->onAnswer) return answered->onAnswer(reply[1]);
-            // The report of a raid's results, taken: should the upload beside it have been refused, the results go
-            // up again at once rather than with the next timed upload.
-            if (answered->playerId == Globals::playerID) SaveDataManager::exec();
+            if (answered && answered->onAnswer) answered->onAnswer(reply[1]);
         },
         listOf(pending.report));
 }
@@ -446,8 +401,7 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
         }
         return SaveDataManager::releaseReport(std::exchange(s_GrantingResults, {}), listOf(std::move(report)));
     }
-    if (battleId <= 0) return;
-    sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
+    Debug::error("PvpManager: a raid's report is written only with its results (grantRaidResults)");
 }
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
