@@ -71,11 +71,41 @@ struct Earned {
     double earned = 0;
 };
 
+/// What a raid's report meets on the server in `aRaidKilledAroundItsReport`.
+enum class ReportMeets {
+    /// The defender's game settled the raid as a defence won just before the report's batch left: the server refuses
+    /// the report.
+    kADefenceSettledFirst,
+    /// The upload that holds the results is refused (its parameters lost on the way).
+    kItsUploadRefused,
+    /// The raid's registration got no answer, and is sent again after the battle has ended, its report and its
+    /// results behind it.
+    kItsRegistrationUnanswered,
+};
+
+/// When the game is killed around the batch of the raid's report.
+enum class KilledAt {
+    /// The batch never reached the server.
+    kBeforeTheBatchRan,
+    /// The server ran the batch, and its answer never came.
+    kBeforeItsAnswer,
+    /// The answer came, and the next batch never reached the server.
+    kBeforeTheNextBatch,
+};
+
+struct AroundTheReport {
+    const char* what = nullptr;
+    ReportMeets meets = ReportMeets::kADefenceSettledFirst;
+    KilledAt at = KilledAt::kBeforeTheBatchRan;
+};
+
 class EarnedOnce;
 
 struct Row {
     const char* name;
     Earned (*play)(EarnedOnce& test);
+    /// For the rows of a raid killed around its report.
+    AroundTheReport around = {};
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -2862,38 +2892,16 @@ TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
     aRaidKilledOnceItsReportRan(*this, ReportRan::kUnansweredRegisteredLate);
 }
 
-/// What a raid's report meets on the server in `aRaidKilledAroundItsReport`.
-enum class ReportMeets {
-    /// The defender's game settled the raid as a defence won just before the report's batch left: the server refuses
-    /// the report.
-    kADefenceSettledFirst,
-    /// The upload that holds the results is refused (its parameters lost on the way).
-    kItsUploadRefused,
-    /// The raid's registration got no answer, and is sent again after the battle has ended, its report and its
-    /// results behind it.
-    kItsRegistrationUnanswered,
-};
-
-/// When the game is killed around the batch of the raid's report.
-enum class KilledAt {
-    /// The batch never reached the server.
-    kBeforeTheBatchRan,
-    /// The server ran the batch, and its answer never came.
-    kBeforeItsAnswer,
-    /// The answer came, and the next batch never reached the server.
-    kBeforeTheNextBatch,
-};
-
-struct AroundTheReport {
-    const char* what;
-    ReportMeets meets;
-    KilledAt at;
-};
-
-/// The player wins a raid in a start of the game that is killed around the batch of the raid's report, as `around`
-/// says. Checks that the next start holds what the server counts: the results and the win of a raid settled won, and
-/// only the defeat's medals of one that counts lost, never the one with the other's figures.
-void aRaidKilledAroundItsReport(EarnedOnce& test, const AroundTheReport& around) {
+/// A raid's report and the results that it settles go up in one upload, which the server stores whole or not at all,
+/// so wherever the game is killed around it, the next start holds what the server counts. A report that the server
+/// refuses (the defender's game settled the raid first) refuses the upload with it; an upload that is refused takes
+/// the report with it; and a report written before the registration's answer came, which names the raid by its mark,
+/// rides with the results behind the registration.
+/// The player wins a raid in a start of the game that is killed around the batch of the raid's report, as the row's
+/// `around` says. Checks that the next start holds what the server counts: the results and the win of a raid settled
+/// won, and only the defeat's medals of one that counts lost, never the one with the other's figures.
+Earned aRaidKilledAroundItsReport(EarnedOnce& test) {
+    const AroundTheReport& around = test.GetParam().around;
     SCOPED_TRACE(around.what);
     constexpr int kMedals = 100;
     constexpr int kDefendersLunar = 2000;
@@ -2972,7 +2980,10 @@ void aRaidKilledAroundItsReport(EarnedOnce& test, const AroundTheReport& around)
         Journey::current().takeProblems();
         return results;
     });
-    ASSERT_GT(won, 0) << "the results were granted before the kill";
+    if (won <= 0) {
+        ADD_FAILURE() << "the results were granted before the kill";
+        return {.earned = 1};
+    }
     test.startAgain();
     EarnedOnce::runFor(20000);
     EarnedOnce::dismissDialogs();
@@ -2981,7 +2992,7 @@ void aRaidKilledAroundItsReport(EarnedOnce& test, const AroundTheReport& around)
     test.onServer([&](server::Context& context) {
         battle = context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ?", player);
     });
-    ASSERT_FALSE(battle.isNull()) << "the raid registered";
+    EXPECT_FALSE(battle.isNull()) << "the raid registered";
     const bool countedWon = battle["finalized"].asBool() && battle["star_rating"].asInt() > 0;
     const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
     // A raid counted lost costs the defeat's medals. One that nothing settled yet is one whose mark never reached the
@@ -2989,68 +3000,14 @@ void aRaidKilledAroundItsReport(EarnedOnce& test, const AroundTheReport& around)
     // costs nothing and brings nothing, and the server counts it as a defence once its time is over.
     const bool settled = battle["finalized"].asBool();
     const int medals = countedWon ? kMedals + won : settled ? kMedals + lost : kMedals;
-    EXPECT_EQ(test.storedMedalsOf(player), medals) << (countedWon ? "counted won"
-                                                       : settled  ? "counted lost"
-                                                                  : "not settled")
-                                                   << " on the server";
-    EXPECT_EQ(Player::player->getMedals(), medals) << "and so in the game after the next start";
     EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), countedWon ? 1 : 0) << "a win only for a raid counted won";
     EXPECT_EQ(test.storedLunarOf(defender), kDefendersLunar - (countedWon ? battle["lunar_stolen"].asInt() : 0))
         << "the defender's lunar taken only by a raid counted won";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
-}
-
-// A raid's report and the results that it settles go up in one upload, which the server stores whole or not at all,
-// so wherever the game is killed around it, the next start holds what the server counts. A report that the server
-// refuses (the defender's game settled the raid first) refuses the upload with it; an upload that is refused takes
-// the report with it; and a report written before the registration's answer came, which names the raid by its mark,
-// rides with the results in the registration's own batch or behind it.
-TEST_F(EarnedOnce, ARaidWhoseReportIsRefusedKilledBeforeItsBatchRan) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"a refused report, killed before its batch ran",
-                                       ReportMeets::kADefenceSettledFirst, KilledAt::kBeforeTheBatchRan});
-}
-
-TEST_F(EarnedOnce, ARaidWhoseReportIsRefusedKilledBeforeItsAnswer) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"a refused report, killed before its answer", ReportMeets::kADefenceSettledFirst,
-                                       KilledAt::kBeforeItsAnswer});
-}
-
-TEST_F(EarnedOnce, ARaidWhoseReportIsRefusedKilledBeforeTheTakeBackGoesUp) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"a refused report, killed before the take-back went up",
-                                       ReportMeets::kADefenceSettledFirst, KilledAt::kBeforeTheNextBatch});
-}
-
-TEST_F(EarnedOnce, ARaidWhoseResultsUploadIsRefusedKilledDuringTheRefusalsHold) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"the upload refused, killed during the refusal's hold",
-                                       ReportMeets::kItsUploadRefused, KilledAt::kBeforeTheBatchRan});
-}
-
-TEST_F(EarnedOnce, ARaidWhoseResultsUploadIsRefusedKilledBeforeTheResultsGoUpAgain) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"the upload refused, killed before the results went up again",
-                                       ReportMeets::kItsUploadRefused, KilledAt::kBeforeTheNextBatch});
-}
-
-TEST_F(EarnedOnce, ARaidRegisteredLateKilledBeforeItsReportsBatchRan) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"an unanswered registration, killed before the report's batch ran",
-                                       ReportMeets::kItsRegistrationUnanswered, KilledAt::kBeforeTheBatchRan});
-}
-
-TEST_F(EarnedOnce, ARaidRegisteredLateKilledBeforeItsReportsAnswer) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"an unanswered registration, killed before the report's answer",
-                                       ReportMeets::kItsRegistrationUnanswered, KilledAt::kBeforeItsAnswer});
-}
-
-TEST_F(EarnedOnce, ARaidRegisteredLateKilledAfterItsReportsAnswer) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledAroundItsReport(*this, {"an unanswered registration, killed after the report's answer",
-                                       ReportMeets::kItsRegistrationUnanswered, KilledAt::kBeforeTheNextBatch});
+    // The medals, as the server settled the raid: won, lost, or not at all.
+    return {.stored = static_cast<double>(test.storedMedalsOf(player)),
+            .shown = static_cast<double>(Player::player->getMedals()),
+            .earned = static_cast<double>(medals)};
 }
 
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
@@ -3487,7 +3444,39 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
             &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
         Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
+            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeItsBatchRan",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before its batch ran", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeItsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before its answer", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeItsAnswer}},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeTheTakeBackGoesUp",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before the take-back went up", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeTheNextBatch}},
+        Row{"ARaidWhoseResultsUploadIsRefusedKilledDuringTheRefusalsHold",
+            &aRaidKilledAroundItsReport,
+            {"the upload refused, killed during the refusal's hold", ReportMeets::kItsUploadRefused,
+             KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidWhoseResultsUploadIsRefusedKilledBeforeTheResultsGoUpAgain",
+            &aRaidKilledAroundItsReport,
+            {"the upload refused, killed before the results went up again", ReportMeets::kItsUploadRefused,
+             KilledAt::kBeforeTheNextBatch}},
+        Row{"ARaidRegisteredLateKilledBeforeItsReportsBatchRan",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed before the report's batch ran",
+             ReportMeets::kItsRegistrationUnanswered, KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidRegisteredLateKilledBeforeItsReportsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed before the report's answer", ReportMeets::kItsRegistrationUnanswered,
+             KilledAt::kBeforeItsAnswer}},
+        Row{"ARaidRegisteredLateKilledAfterItsReportsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed after the report's answer", ReportMeets::kItsRegistrationUnanswered,
+             KilledAt::kBeforeTheNextBatch}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
