@@ -155,6 +155,8 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         }
         return takeBackRaidResults(refused.results, "raid_results_settled_as_defence_info");
     }
+    // The server holds no battle for the raid's mark: its registration was refused. This game sends no report that
+    // the server refuses otherwise.
     Debug::log("PvpManager: the server could not take the raid's report; its results are taken back");
     takeBackRaidResults(refused.results, "raid_results_unregistered_info");
 }
@@ -420,7 +422,14 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
         SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
     s_ResultsReports[token] = {.playerId = Globals::playerID, .results = std::move(results)};
     s_GrantingResults = token;
-    if (report) report();
+    try {
+        if (report) report();
+    } catch (...) {
+        // A report that could not be written holds nothing back: the results go up as any change does.
+        if (std::exchange(s_GrantingResults, {}) == token) SaveDataManager::dropReport(token);
+        s_ResultsReports.erase(token);
+        throw;
+    }
     if (std::exchange(s_GrantingResults, {}) != token) return;
     // No report was written: the server refused the raid's registration while the battle ran, and the results go at
     // once, or there was none to write, and they go up as any change does.

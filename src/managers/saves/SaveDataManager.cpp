@@ -564,8 +564,11 @@ int SaveDataManager::refusedUploads() {
 
 namespace {
 
-/// Applies the change and notes it as a reward whose call goes up with the uploads that hold its records.
-Grant& addGrant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
+/// Applies the change and notes it as a reward whose call goes up with the uploads that hold its records: those that
+/// wait to go up, or with `onlyWhatChanged`, of those, the ones whose figures the change changed and the root of the
+/// player's save (a raid's results, whose report must ride with the mark of the raid that the root holds).
+Grant& addGrant(const std::function<void()>& apply, const std::string& confirmation, ValueList params,
+                bool onlyWhatChanged = false) {
     // The figures as the reward finds them, so that it can be taken back by its amounts should it not be given.
     std::unordered_map<const VEZObject*, Value> before;
     for (const Ref<VEZObject>& record : SaveDataManager::registeredRecords()) {
@@ -576,10 +579,15 @@ Grant& addGrant(const std::function<void()>& apply, const std::string& confirmat
                   .params = std::move(params),
                   .token = Utils::createUid(),
                   .playerId = Globals::playerID};
+    const std::string rootPath = std::to_string(Globals::playerID);
     for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
         if (!record->isReadWrite()) continue;
-        granted.changes.emplace_back(record, record->unwrittenChanges());
         const auto found = before.find(record.get());
+        if (onlyWhatChanged && found != before.end() && record->getFieldSpecification() != rootPath) {
+            const Value after = record->figures();
+            if (VEZObject::sameStoredValue(&found->second, &after)) continue;
+        }
+        granted.changes.emplace_back(record, record->unwrittenChanges());
         granted.shares.push_back({.record = record,
                                   .before = found == before.end() ? std::nullopt : std::optional(found->second),
                                   .after = record->figures()});
@@ -597,7 +605,7 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
 }
 
 std::string SaveDataManager::grantReported(const std::function<void()>& apply, ReportRefused onRefused) {
-    Grant& granted = addGrant(apply, saveFormat::kRaidReport, {});
+    Grant& granted = addGrant(apply, saveFormat::kRaidReport, {}, true);
     granted.onRefused = std::move(onRefused);
     granted.held = true;
     return granted.token;
