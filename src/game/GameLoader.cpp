@@ -184,6 +184,7 @@ void askForTheSave(int attempt, bool serverChanged) {
     // player's figures over the server's. Only the session's own save goes up: after a move to another save, the
     // records of the save that was left would be refused by the server as lying outside the player's save.
     const bool sessionsOwnSave = Player::player && Player::player->playerID == Globals::playerID;
+    if (sessionsOwnSave) PvpManager::registerDroppedRaidAgain();
     if (!serverChanged && sessionsOwnSave) SaveDataManager::execMerged();
     const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
                           refusals = SaveDataManager::refusedUploads(), attempt, sessionsOwnSave](const Value& result) {

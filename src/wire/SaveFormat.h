@@ -13,6 +13,15 @@ inline constexpr char kBadBlobs[] = "io2BadBlobs";
 /// (given already by another upload, or gone); the reward's token follows.
 inline constexpr char kRewardRefused[] = "a reward that the upload holds was refused: ";
 
+/// The name under which an upload carries the report of a raid whose results it holds, so that the server settles
+/// the raid in the step that stores them.
+inline constexpr char kRaidReport[] = "finalizeBattle";
+/// How the server's refusal of an upload begins when the raid's report that it carries was refused; the report's
+/// token follows, then a space and why (`raids::kCountedLost`, `raids::kSettledAsDefence` with a space and the medals
+/// that the defeat costs, or `kReportNotTaken` for a report that the server could not take at all).
+inline constexpr char kReportRefused[] = "the raid's report that the upload holds was refused: ";
+inline constexpr char kReportNotTaken[] = "notTaken";
+
 // The keys of an entry in an upload.
 inline constexpr char kEntryPath[] = "saveObjectFieldSpecification";
 inline constexpr char kEntryPathHash[] = "saveObjectFieldSpecificationHash";

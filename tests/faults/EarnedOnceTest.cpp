@@ -64,6 +64,8 @@
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
+#include "wire/Medals.h"
+#include "wire/RaidTime.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin::test {
@@ -76,11 +78,41 @@ struct Earned {
     double earned = 0;
 };
 
+/// What a raid's report meets on the server in `aRaidKilledAroundItsReport`.
+enum class ReportMeets {
+    /// The defender's game settled the raid as a defence won just before the report's batch left: the server refuses
+    /// the report.
+    kADefenceSettledFirst,
+    /// The upload that holds the results is refused (its parameters lost on the way).
+    kItsUploadRefused,
+    /// The raid's registration got no answer, and is sent again after the battle has ended, its report and its
+    /// results behind it.
+    kItsRegistrationUnanswered,
+};
+
+/// When the game is killed around the batch of the raid's report.
+enum class KilledAt {
+    /// The batch never reached the server.
+    kBeforeTheBatchRan,
+    /// The server ran the batch, and its answer never came.
+    kBeforeItsAnswer,
+    /// The answer came, and the next batch never reached the server.
+    kBeforeTheNextBatch,
+};
+
+struct AroundTheReport {
+    const char* what = nullptr;
+    ReportMeets meets = ReportMeets::kADefenceSettledFirst;
+    KilledAt at = KilledAt::kBeforeTheBatchRan;
+};
+
 class EarnedOnce;
 
 struct Row {
     const char* name;
     Earned (*play)(EarnedOnce& test);
+    /// For the rows of a raid killed around its report.
+    AroundTheReport around = {};
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -2871,12 +2903,9 @@ TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCo
 enum class ReportRan {
     /// Registered in time; the batch with the report runs on the server and its answer never comes.
     kUnanswered,
-    /// As `kUnanswered`, with the registration's answer coming only after the battle has ended: the report goes up
-    /// with it.
+    /// As `kUnanswered`, with the registration's answer coming only after the battle has ended: the report, which
+    /// names the raid by its mark, goes up with the results all the same.
     kUnansweredRegisteredLate,
-    /// Registered in time; the server takes the report and refuses the upload beside it, and the game is killed a
-    /// moment after that answer, well before the next timed upload.
-    kUploadBesideItRefused,
 };
 
 /// The player wins a raid in a start of the game that is killed once the server has run the batch with the raid's
@@ -2910,9 +2939,7 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, ReportRan how) {
             EarnedOnce::runFor(3000);
             EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
         }
-        const bool refused = how == ReportRan::kUploadBesideItRefused;
-        FaultyTransport& transport = EarnedOnce::spoil(
-            {refused ? FaultyTransport::kRefuseCall : FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "finalizeBattle");
         int before = 0;
         for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
             before = Player::player->getMedals();
@@ -2925,13 +2952,7 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, ReportRan how) {
             // here it comes only after the wait for the lost answer, so the timed uploads are put off until then.
             SaveDataManager::setNoSaveTimeInSecs(120);
         }
-        // The next timed upload comes only after the kill.
-        if (refused) SaveDataManager::setNoSaveTimeInSecs(60);
         EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
-        if (refused) {
-            EarnedOnce::runFor(1000);
-            EXPECT_THAT(Journey::current().takeProblems(), testing::Contains(testing::HasSubstr("was refused")));
-        }
         return Player::player->getMedals() - before;
     });
     ASSERT_GT(won, 0) << "the results were granted before the kill";
@@ -2972,12 +2993,117 @@ TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
     aRaidKilledOnceItsReportRan(*this, ReportRan::kUnansweredRegisteredLate);
 }
 
-// As the first of these rows, with the server taking the report and refusing the upload beside it (the results then
-// are not stored yet), and the game killed a moment after that answer: the results go up again at once, rather than
-// with the next timed upload, so that the save holds them as the server counts the raid won.
-TEST_F(EarnedOnce, ARaidWhoseResultsUploadIsRefusedBesideItsReportKeepsItsResults) {
-    Save::afterTutorial().prepare(*this);
-    aRaidKilledOnceItsReportRan(*this, ReportRan::kUploadBesideItRefused);
+/// A raid's report and the results that it settles go up in one upload, which the server stores whole or not at all,
+/// so wherever the game is killed around it, the next start holds what the server counts. A report that the server
+/// refuses (the defender's game settled the raid first) refuses the upload with it; an upload that is refused takes
+/// the report with it; and a report written before the registration's answer came, which names the raid by its mark,
+/// rides with the results behind the registration.
+/// The player wins a raid in a start of the game that is killed around the batch of the raid's report, as the row's
+/// `around` says. Checks that the next start holds what the server counts: the results and the win of a raid settled
+/// won, and only the defeat's medals of one that counts lost, never the one with the other's figures.
+Earned aRaidKilledAroundItsReport(EarnedOnce& test) {
+    const AroundTheReport& around = test.GetParam().around;
+    SCOPED_TRACE(around.what);
+    constexpr int kMedals = 100;
+    constexpr int kDefendersLunar = 2000;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender",
+        ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int won = test.killedStart([&test, defender, around] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        const bool unregistered = around.meets == ReportMeets::kItsRegistrationUnanswered;
+        if (unregistered) EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        if (!unregistered) EarnedOnce::runFor(3000);
+        const bool refused = around.meets == ReportMeets::kItsUploadRefused;
+        std::deque<FaultyTransport::Fault> faults;
+        switch (around.at) {
+            case KilledAt::kBeforeTheBatchRan:
+                faults = {refused ? FaultyTransport::kRefuseCallLate : FaultyTransport::kDropRequest};
+                break;
+            case KilledAt::kBeforeItsAnswer: faults = {FaultyTransport::kNoReply}; break;
+            case KilledAt::kBeforeTheNextBatch:
+                faults = {refused ? FaultyTransport::kRefuseCall : FaultyTransport::kPass,
+                          FaultyTransport::kDropRequest};
+                break;
+        }
+        int before = 0;
+        const auto fight = [&before] {
+            for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+                before = Player::player->getMedals();
+                EarnedOnce::frame();
+            }
+        };
+        // The battle ends while the registration still waits for its answer; its batch goes again behind it.
+        if (unregistered) fight();
+        FaultyTransport& transport = EarnedOnce::spoil(std::move(faults), "io2Save", "finalizeBattle");
+        if (around.meets == ReportMeets::kADefenceSettledFirst) {
+            transport.beforeBatchWith = "finalizeBattle";
+            transport.beforeThatBatch = [&test, defender] {
+                test.onServer([&](server::Context& context) {
+                    context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE defender_id = ?",
+                                   raids::kLongestRaidSeconds + 1, defender);
+                });
+                const Value battle = test.callAs(defender, "getBattleLog", {})[1][0];
+                EXPECT_TRUE(test.callAs(defender, "finalizeBattle",
+                                        {ValueMap{{"defenderId", defender},
+                                                  {"battleId", battle["battleId"]},
+                                                  {"starRating", 0},
+                                                  {"lunarStolen", 0}}})[1]
+                                .asBool())
+                    << "the defender settles the raid as a defence won";
+            };
+        }
+        if (!unregistered) fight();
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
+        const int results = Player::player->getMedals() - before;
+        // No timed upload comes before the kill.
+        SaveDataManager::setNoSaveTimeInSecs(600);
+        EarnedOnce::runUntil([&transport] { return transport.faults.empty(); });
+        EarnedOnce::runFor(around.at == KilledAt::kBeforeTheBatchRan && refused ? 2000 : 300);
+        Journey::current().takeProblems();
+        return results;
+    });
+    if (won <= 0) {
+        ADD_FAILURE() << "the results were granted before the kill";
+        return {.earned = 1};
+    }
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    Value battle;
+    test.onServer([&](server::Context& context) {
+        battle = context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ?", player);
+    });
+    EXPECT_FALSE(battle.isNull()) << "the raid registered";
+    const bool countedWon = battle["finalized"].asBool() && battle["star_rating"].asInt() > 0;
+    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
+    // A raid counted lost costs the defeat's medals. One that nothing settled yet is one whose mark never reached the
+    // stored save (its upload waited behind the unanswered registration), so that no start could count it lost: it
+    // costs nothing and brings nothing, and the server counts it as a defence once its time is over.
+    const bool settled = battle["finalized"].asBool();
+    const int medals = countedWon ? kMedals + won : settled ? kMedals + lost : kMedals;
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), countedWon ? 1 : 0) << "a win only for a raid counted won";
+    EXPECT_EQ(test.storedLunarOf(defender), kDefendersLunar - (countedWon ? battle["lunar_stolen"].asInt() : 0))
+        << "the defender's lunar taken only by a raid counted won";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
+    // The medals, as the server settled the raid: won, lost, or not at all.
+    return {.stored = static_cast<double>(test.storedMedalsOf(player)),
+            .shown = static_cast<double>(Player::player->getMedals()),
+            .earned = static_cast<double>(medals)};
 }
 
 /// This device's raid, under way and registered, with the medals that losing it costs; the save that marks it is
@@ -3400,7 +3526,39 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"OwnLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed",
             &ownLunarWhoseAnswerIsLostAsARaidLandsAndTheSessionIsResumed},
         Row{"AGiftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed",
-            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed}),
+            &giftWhoseAnswerIsLostAsTheAccountLogsInElsewhereAndTheSessionIsResumed},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeItsBatchRan",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before its batch ran", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeItsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before its answer", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeItsAnswer}},
+        Row{"ARaidWhoseReportIsRefusedKilledBeforeTheTakeBackGoesUp",
+            &aRaidKilledAroundItsReport,
+            {"a refused report, killed before the take-back went up", ReportMeets::kADefenceSettledFirst,
+             KilledAt::kBeforeTheNextBatch}},
+        Row{"ARaidWhoseResultsUploadIsRefusedKilledDuringTheRefusalsHold",
+            &aRaidKilledAroundItsReport,
+            {"the upload refused, killed during the refusal's hold", ReportMeets::kItsUploadRefused,
+             KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidWhoseResultsUploadIsRefusedKilledBeforeTheResultsGoUpAgain",
+            &aRaidKilledAroundItsReport,
+            {"the upload refused, killed before the results went up again", ReportMeets::kItsUploadRefused,
+             KilledAt::kBeforeTheNextBatch}},
+        Row{"ARaidRegisteredLateKilledBeforeItsReportsBatchRan",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed before the report's batch ran",
+             ReportMeets::kItsRegistrationUnanswered, KilledAt::kBeforeTheBatchRan}},
+        Row{"ARaidRegisteredLateKilledBeforeItsReportsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed before the report's answer", ReportMeets::kItsRegistrationUnanswered,
+             KilledAt::kBeforeItsAnswer}},
+        Row{"ARaidRegisteredLateKilledAfterItsReportsAnswer",
+            &aRaidKilledAroundItsReport,
+            {"an unanswered registration, killed after the report's answer", ReportMeets::kItsRegistrationUnanswered,
+             KilledAt::kBeforeTheNextBatch}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

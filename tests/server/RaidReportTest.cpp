@@ -513,6 +513,92 @@ TEST_F(RaidReports, AWinReportedAfterItsBattleCountedAsADefenceIsRefusedAndSaysS
     EXPECT_TRUE(reply[2].isNull()) << "a lost raid's report after the defence";
 }
 
+// A raid's report that rides inside the upload of its results runs in the upload's own step. Taken, it stores both;
+// the same upload again finds the report marked by its token and settles nothing twice. Refused, as the report of a
+// raid that the defender's game settled as a defence first, it refuses the whole upload and says why, and what that
+// refusal settles stands (the raid counted lost for the device that fought it, so the other device's loss of it is
+// refused). The report of a raid that ended before its registration's answer names it by the mark that the
+// registration gave, and a registration asked again by that mark is answered with its battle. The plain report of an
+// older game still settles its raid.
+TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
+    const auto uploadWith = [](const Login& login, int medals, const ValueMap& report, const std::string& token) {
+        ValueList entries{update(std::to_string(login.playerId), ValueMap{{"medals", medals}})};
+        entries.form = ValueList::kArray;
+        ValueList reportCall = listOf(kRaidReport, listOf(report), token);
+        return call(kSave, listOf(0, 1003, entries, listOf(reportCall)));
+    };
+    const auto storedMedals = [this](const Raid& raid) {
+        return storedHomeworld(raid.attacker.playerId)["medals"].asInt();
+    };
+    const auto settled = [this](const Raid& raid) {
+        Value row;
+        server->backend().with([&](Context& context) {
+            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
+        });
+        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
+    };
+
+    const Raid taken = raidOn({.medals = 1000}, {.medals = 1000, .lunar = 9000});
+    ValueMap win = report(taken, 100);
+    win.set("raid", fmt::format("phone@{}", taken.battleId));
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply = batch(taken.attacker, listOf(uploadWith(taken.attacker, 1020, win, "token-taken")))[1][0];
+        EXPECT_FALSE(reply[0].has(kItemError)) << asked << "a report taken";
+        EXPECT_EQ(storedMedals(taken), 1020) << asked << "the results stored";
+        EXPECT_EQ(settled(taken), 7) << asked << "the raid settled by the report";
+        EXPECT_EQ(storedHomeworld(taken.defenderId)["currency"].asNumber(), 9000 - 100) << asked << "taken once";
+    }
+
+    const Raid outrun = raidOn({.medals = 1500}, {.medals = 1400, .lunar = 9000});
+    const std::string mark = fmt::format("phone@{}", outrun.battleId);
+    Clock::advance(301'000);
+    EXPECT_TRUE(ask(outrun.defender, "finalizeBattle", listOf(ValueMap{{"battleId", outrun.battleId}}))[1].asBool());
+    ValueMap late = report(outrun, 100);
+    late.set("raid", mark);
+    const int lost = medals::battleDelta(1500, 1400, 0, true);
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply = batch(outrun.attacker, listOf(uploadWith(outrun.attacker, 1520, late, "token-late")))[1][0];
+        EXPECT_EQ(reply[0][kItemError].asText(),
+                  fmt::format("{}token-late {} {}", kReportRefused, raids::kSettledAsDefence, lost))
+            << asked << "the upload refused with the report, and why";
+        EXPECT_EQ(storedMedals(outrun), 1500) << asked << "none of the upload stored";
+        EXPECT_EQ(storedHomeworld(outrun.defenderId)["currency"].asNumber(), 9000) << asked << "the defender's lunar";
+    }
+    const auto lossBy = [&mark](const char* device) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", mark},  {"device", device}};
+    };
+    EXPECT_FALSE(finalize(outrun, lossBy("tablet"))[1].asBool()) << "the refusal's loss kept for the raid's device";
+    EXPECT_TRUE(finalize(outrun, lossBy("phone"))[1].asBool()) << "whose start, after a kill, counts it so";
+
+    const std::string early = "tablet@1";
+    const Raid marked = [&] {
+        const Login defender = player("defender-marked", {.medals = 2500, .lunar = 9000});
+        Clock::advance(kAwhileMillis);
+        const Login attacker = player("attacker-marked", {.medals = 2500});
+        EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), defender.playerId);
+        const ValueMap registration{
+            {"attackerId", attacker.playerId}, {"defenderId", defender.playerId}, {"raid", early}};
+        Raid raid{.attacker = attacker, .defenderId = defender.playerId, .defender = defender};
+        raid.battleId = ask(attacker, "initBattle", listOf(registration))[1].asInt64();
+        EXPECT_GT(raid.battleId, 0);
+        EXPECT_EQ(ask(attacker, "initBattle", listOf(registration))[1].asInt64(), raid.battleId)
+            << "a registration asked again by its mark is answered with its battle";
+        return raid;
+    }();
+    ValueMap named = report(marked, 100);
+    named.set("battleId", 0);
+    named.set("raid", early);
+    const Value reply = batch(marked.attacker, listOf(uploadWith(marked.attacker, 2520, named, "token-mark")))[1][0];
+    EXPECT_FALSE(reply[0].has(kItemError)) << "a report that names its raid by its mark alone";
+    EXPECT_EQ(settled(marked), 7) << "settles the battle that the mark was registered with";
+    EXPECT_EQ(storedMedals(marked), 2520);
+
+    const Raid older = raidOn({.medals = 3000}, {.medals = 3000, .lunar = 9000});
+    EXPECT_TRUE(finalize(older, report(older, 100))[1].asBool()) << "an older game's plain report";
+    EXPECT_EQ(settled(older), 7);
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

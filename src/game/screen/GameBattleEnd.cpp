@@ -233,12 +233,10 @@ Ref<EndBattleItemsVO> Game::getRewardsFromBattle() {
         results->m_LunarLost = player.heldLunarLost();
         hold.release();
     };
-    // A raid's results before the server has registered its battle may have to be taken back.
+    // A raid's results go up with its report, and are taken back should the server refuse it or hold no battle.
     if (raid) {
-        // Before the registration's answer, the report waits for the id.
-        PvpManager::grantRaidResults(m_BattleId, grantResults, [&] {
-            PvpManager::handleEndBattle(*m_BattlePlayer, *battle, m_BattleId, bonus, raidMark);
-        });
+        PvpManager::grantRaidResults(
+            grantResults, [&] { PvpManager::handleEndBattle(*m_BattlePlayer, *battle, m_BattleId, bonus, raidMark); });
         m_BattleId = -1;
     } else {
         grantResults();

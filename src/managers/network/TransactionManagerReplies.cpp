@@ -13,6 +13,7 @@
 #include "platform/services/NativeAlert.h"
 #include "wire/FastBase64.h"
 #include "wire/Protocol.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin {
 
@@ -123,8 +124,13 @@ void deliver(const std::string& serviceName, const Value& item) {
     const TransactionManager::ReplyCallback function = record->m_Function;
     if (record->m_Flags != TransactionCallbackVO::kFlagsRetain) s_CallbackList.erase(record);
 
-    // Reporting a refused report would never end.
-    if (item[0].has(kItemError) && serviceName != TransactionManager::kLogIssue) {
+    // Reporting a refused report would never end. An upload refused for the raid's report that it carries is an
+    // answer that the game reads (the raid counts otherwise), not a fault.
+    const bool raidCountsOtherwise =
+        item[0].has(kItemError) && item[0][kItemError].asText().starts_with(saveFormat::kReportRefused);
+    if (raidCountsOtherwise) {
+        Debug::log(fmt::format("TransactionManager: {} was refused: {}", serviceName, item[0][kItemError].asText()));
+    } else if (item[0].has(kItemError) && serviceName != TransactionManager::kLogIssue) {
         Debug::error(fmt::format("TransactionManager: {} was refused: {}", serviceName, item[0][kItemError].asText()));
     }
     try {

@@ -126,29 +126,28 @@ public:
     /// The callback runs only if the server gives an id.
     static void initBattle(std::int64_t attackerId, std::int64_t defenderId, BattleType battleType,
                            Callback<void(int battleId)> callback);
-    /// `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the attacker's log.
-    /// The report goes up again after a reload for as long as no answer to it has come: a batch that finds the
-    /// session stale is dropped unrun, and a raid left unreported would be settled as lost while the game keeps what
-    /// it took.
-    /// A raid whose registration has not been answered when it ends (`battleId` -1) keeps its report until
-    /// `reportRegisteredLate` brings the id: the server registered the battle and would otherwise hold it unsettled
-    /// while the game kept what it took.
-    /// The report names the raid by the mark that the save held beside it (`raid`, see `raidOfMark`), so that the
-    /// server refuses it when another device of the player's counted that raid lost first.
+    /// Writes the report of the raid whose results `grantRaidResults` is granting, which then rides inside the upload
+    /// that holds them. `lunarBonus` is what a raid won paid on top of the lunar taken; the server keeps it for the
+    /// attacker's log. A raid whose registration has not been answered when it ends (`battleId` -1) is named by the
+    /// mark alone, which the registration gave the server. The report names the raid by the mark that the save held
+    /// beside it (`raid`, see `raidOfMark`), so that the server refuses it when another device of the player's counted
+    /// that raid lost first.
     static void handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, int battleId, int lunarBonus = 0,
                                 const std::string& raid = {});
-    /// The registration of a raid whose battle has already ended was answered: its report goes up with the id. False,
-    /// doing nothing, for a battle whose report is not held.
+    /// The registration of a raid whose battle has already ended was answered: the raid needs it no more. False,
+    /// doing nothing, for a battle that did not end before its registration's answer.
     static bool reportRegisteredLate(const Battle& battle, int battleId);
-    /// Applies the results of the raid that has just ended and notes what they did to the save, then sends its report
-    /// (`report`, which calls `handleEndBattle`). The save's changes go up ahead of the report, in its batch, so that
-    /// the server stores the results with the report it settles the raid by, or neither; with the report that waits
-    /// for the registration's id, they go up ahead of it in the same way once the id has come. Should the server answer
-    /// the report that another device of the player's counted the raid lost first, the results are taken back by their
-    /// amounts, as a refused reward is, so that the raid counts once. While the raid's registration has not been
-    /// answered (`battleId` -1), should the server answer that registration without an id, the battle is not its to
-    /// settle, and the results are taken back in the same way; so they are at once if it has answered so already.
-    static void grantRaidResults(int battleId, const std::function<void()>& grant, const std::function<void()>& report);
+    /// Applies the results of the raid that has just ended and notes what they did to the save, then writes its report
+    /// (`report`, which calls `handleEndBattle`). The report rides inside the upload that holds the results (see
+    /// `SaveDataManager::grantReported`), so that the server stores the results exactly when it settles the raid by
+    /// them. Should the server refuse the report (another device of the player's counted the raid lost first, or the
+    /// defender's game settled it as a defence), it stores none of that upload, and the results are taken back by
+    /// their amounts, as a refused reward is, so that the raid counts once. While the raid's registration has not
+    /// been answered, the results and the report wait, held back from the uploads, until the answer brings the
+    /// battle's id; should the server answer that registration without an id, the battle is not its to settle, and
+    /// the results, which never went up, are taken back in the same way; so they are at once if it has answered so
+    /// already.
+    static void grantRaidResults(const std::function<void()>& grant, const std::function<void()>& report);
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
     /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
     /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are
@@ -166,6 +165,9 @@ public:
     /// batch that carried them or by a purge, are queued again, each once, and so is the registration of a raid whose
     /// report waits for the id while its own call was dropped unanswered. Those of another save stay out.
     static void resendDroppedReports();
+    /// The registration of a raid that ended before its answer, dropped unanswered, goes again now: ahead of an
+    /// upload that may carry the raid's report, which names the battle by the mark that the registration gives.
+    static void registerDroppedRaidAgain();
     static void handleEndChallengeBattle(PlayerBattle& battle, int battleId);
     static void handleEndTournamentBattle(int poolId, PlayerBattle& battle, int battleId);
     /// `onAnswer` hears whether the server took the result.

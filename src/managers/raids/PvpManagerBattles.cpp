@@ -25,6 +25,7 @@
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -60,7 +61,7 @@ std::deque<InfoLookup> s_InfoLookups;
 /// Where the device keeps the mark of the raids that it fights.
 constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 
-/// A raid's report that no answer has reached yet.
+/// A report of a raid counted lost that no answer has reached yet.
 struct RaidReport {
     int battleId = 0;
     /// The raid that a report of a loss counted on this device names, which may lack a battle.
@@ -71,9 +72,6 @@ struct RaidReport {
     int call = 0;
     /// Hears the server's answer, the result's first element.
     Callback<void(const Value& answer)> onAnswer;
-    /// What the raid's results did to the save, taken back should the server answer that a device of the player's
-    /// counted the raid lost first.
-    SaveDataManager::NotedChanges results;
 };
 
 std::vector<RaidReport> s_UnansweredReports;
@@ -91,15 +89,24 @@ struct RaidRegistration {
 
 RaidRegistration s_RaidRegistration;
 
-/// The report of the last raid that ended before the server's answer to its registration came.
+/// A raid's results that an upload holds with their report, by the report's token (see
+/// `SaveDataManager::grantReported`): what they did to the save, taken back should the server refuse the report.
+struct ResultsReport {
+    std::int64_t playerId = 0;
+    SaveDataManager::NotedChanges results;
+};
+
+std::map<std::string, ResultsReport> s_ResultsReports;
+/// The token of the results being granted, whose report `handleEndBattle` then writes.
+std::string s_GrantingResults;
+
+/// The last raid that ended before the server's answer to its registration came. Its report, which names it by its
+/// mark alone, went up with its results; the registration goes again should its call be dropped unanswered.
 struct ReportAwaitingId {
     Ref<PlayerBattle> battle;
     std::int64_t playerId = 0;
-    ValueMap report;
     /// The registration whose answer it waits for.
     RaidRegistration registration;
-    /// What the battle's results did to the save, taken back should the server not register the battle.
-    SaveDataManager::NotedChanges results;
 };
 
 std::optional<ReportAwaitingId> s_ReportAwaitingId;
@@ -133,40 +140,35 @@ void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const cha
     tellOfResultsTakenBack(why);
 }
 
-/// The server refused a raid's report because another device of the player's counted the raid lost first: the raid
-/// counts once, as that loss, and what its results brought is taken back. While the save is being loaded, the report
-/// goes up again once it is there, and the server answers as it did.
-void takeBackResultsCountedLost(RaidReport answered) {
-    const Ref<Player> player = Player::player;
-    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
-        return sendUntilAnswered(std::move(answered));
+/// The server refused the upload that held a raid's results, for the report beside them: the raid counts otherwise
+/// (lost on another device, or as a defence), or the server could not take the report. Nothing of the upload was
+/// stored, so the results are taken back in the game, and a defence charges the defeat's medals.
+void onResultsReportRefused(const std::string& token, const std::string& why) {
+    const auto found = s_ResultsReports.find(token);
+    if (found == s_ResultsReports.end()) return;
+    const ResultsReport refused = std::move(found->second);
+    s_ResultsReports.erase(found);
+    if (why == raids::kCountedLost) {
+        Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
+        return takeBackRaidResults(refused.results, "raid_results_counted_lost_info");
     }
-    Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
-    takeBackRaidResults(answered.results, "raid_results_counted_lost_info");
-}
-
-/// The server refused a won raid's report because the defender's game had settled the raid as a defence won before the
-/// report came: the raid counts once, as that defence, so what its results brought is taken back and the defeat costs
-/// the medals that the server names (`lost`, 0 or less). While the save is being loaded, the report goes up again once
-/// it is there, and the server answers as it did.
-void takeBackResultsSettledAsDefence(RaidReport answered, int lost) {
-    const Ref<Player> player = Player::player;
-    if (player && player->playerID == answered.playerId && !player->m_PlayerDataLoaded) {
-        return sendUntilAnswered(std::move(answered));
+    if (why.starts_with(raids::kSettledAsDefence)) {
+        Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
+        const int lost = std::atoi(why.substr(std::string_view(raids::kSettledAsDefence).size()).c_str());
+        const Ref<Player> player = Player::player;
+        if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
+            player->adjustMedals(std::min(lost, 0));
+        }
+        return takeBackRaidResults(refused.results, "raid_results_settled_as_defence_info");
     }
-    Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
-    // The defeat's medals first, so that they go up with the take-back.
-    if (player && player->playerID == answered.playerId && !answered.results.shares.empty()) {
-        player->adjustMedals(std::min(lost, 0));
-    }
-    takeBackRaidResults(answered.results, "raid_results_settled_as_defence_info");
+    // The server holds no battle for the raid's mark: its registration was refused. This game sends no report that
+    // the server refuses otherwise.
+    Debug::log("PvpManager: the server could not take the raid's report; its results are taken back");
+    takeBackRaidResults(refused.results, "raid_results_unregistered_info");
 }
 
 /// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
 void sendRaidReport(RaidReport& pending) {
-    // While uploads are held for a reload, the results that a raid's report goes up behind cannot go up: the report
-    // waits for the reload, which sends it behind the changes that it kept (`resendDroppedReports`).
-    if (pending.raid.empty() && pending.playerId == Globals::playerID && SaveDataManager::uploadsHeld()) return;
     pending.call = TransactionManager::queueCall(
         kFinalizeBattle,
         [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
@@ -176,17 +178,7 @@ void sendRaidReport(RaidReport& pending) {
                 if (!answered || other.onAnswer) answered = std::move(other);
                 return true;
             });
-            if (!answered) return;
-            if (reply[2].isText() && reply[2].asText() == raids::kCountedLost) {
-                return takeBackResultsCountedLost(std::move(*answered));
-            }
-            if (reply[2].isText() && reply[2].asText() == raids::kSettledAsDefence) {
-                return takeBackResultsSettledAsDefence(std::move(*answered), reply[3].asInt());
-            }
-            if (answered->onAnswer) return answered->onAnswer(reply[1]);
-            // The report of a raid's results, taken: should the upload beside it have been refused, the results go
-            // up again at once rather than with the next timed upload.
-            if (answered->playerId == Globals::playerID) SaveDataManager::exec();
+            if (answered && answered->onAnswer) answered->onAnswer(reply[1]);
         },
         listOf(pending.report));
 }
@@ -215,49 +207,28 @@ void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
     if (battleId > 0 && callback) callback(battleId);
 }
 
-/// The report that waits for the registration's id goes up with it.
-void sendReportAwaitingId(int battleId) {
-    ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
-    // A report for another save than the one played now stays unsent, as a dropped one does.
-    if (waiting.playerId != Globals::playerID) return;
-    // What the results left in the save goes up ahead of the report, in its batch, as for a raid registered in time.
-    SaveDataManager::exec();
-    waiting.report.set("battleId", battleId);
-    sendUntilAnswered({.battleId = battleId,
-                       .playerId = waiting.playerId,
-                       .report = std::move(waiting.report),
-                       .results = std::move(waiting.results)});
-}
-
-/// The server holds no battle for the raid whose report waits: nothing settles it, and what its results brought is
-/// taken back, as a refused reward is, so that the game keeps nothing of a raid that the defender did not lose.
-void takeBackResultsAwaitingId() {
-    const ReportAwaitingId waiting = *std::exchange(s_ReportAwaitingId, std::nullopt);
-    Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
-    takeBackRaidResults(waiting.results, "raid_results_unregistered_info");
-}
-
-/// A registration of a raid answered without an id; `number` names it.
+/// A registration of a raid answered without an id; `number` names it. The report of a raid that has ended already
+/// finds no battle by its mark, and the server refuses it with the upload that holds the results.
 void onRaidRegistrationRefused(int number) {
-    if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) return takeBackResultsAwaitingId();
+    if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) s_ReportAwaitingId.reset();
     if (s_RaidRegistration.number == number) s_RaidRegistration.refused = true;
 }
 
-/// Sends the raid's registration again, its first call having been dropped unanswered, for the report that waits
-/// for its id. The server registers the battle, which the report then settles, or refuses it (the defender's
-/// homeworld no longer held), and the results are taken back.
+/// Sends the raid's registration again, its first call having been dropped unanswered, for the raid that ended
+/// before its answer. Answered by the same mark, the server gives the battle that it registered then, or registers it
+/// now, or refuses it (the defender's homeworld no longer held): the raid's report, which names it by that mark,
+/// settles the battle or is refused.
 void registerAgain(ReportAwaitingId& waiting) {
     const int number = waiting.registration.number;
     waiting.registration.call = TransactionManager::queueCall(
         kInitBattle,
         [number](const Value& reply) {
             if (!s_ReportAwaitingId || s_ReportAwaitingId->registration.number != number) return;
+            const ReportAwaitingId answered = *std::exchange(s_ReportAwaitingId, std::nullopt);
             const int battleId = battleIdOf(reply);
-            if (battleId <= 0) return takeBackResultsAwaitingId();
-            if (Player::player && Player::player->playerID == s_ReportAwaitingId->playerId) {
+            if (battleId > 0 && Player::player && Player::player->playerID == answered.playerId) {
                 Player::player->addOffensiveRecord(battleId);
             }
-            sendReportAwaitingId(battleId);
         },
         listOf(waiting.registration.request));
 }
@@ -388,6 +359,12 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
     ValueMap request{{"attackerId", attackerId}, {"defenderId", defenderId}};
     if (battleType != kBattleTypePvp) request.set("battleType", battleType);
     const bool raid = battleType == kBattleTypePvp || battleType == kBattleTypeRevenge;
+    // The raid's mark, which its report names, so that a report written before the answer came finds the battle.
+    if (raid && Player::player && Player::player->playerID == attackerId) {
+        const PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+        const std::string mark = raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts());
+        if (!mark.empty()) request.set("raid", mark);
+    }
     const int number = raid ? s_RaidRegistration.number + 1 : 0;
     const int call = TransactionManager::queueCall(
         kInitBattle,
@@ -419,42 +396,58 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
     if (!raid.empty()) report.set("raid", raid);
     addRecordString(report, battle.getRecord());
-    if (battleId <= 0) {
-        s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
-                                              .playerId = Globals::playerID,
-                                              .report = std::move(report),
-                                              .registration = s_RaidRegistration};
-        return;
+    if (!s_GrantingResults.empty()) {
+        // The report rides inside the upload that holds the results. Before the registration's answer it names the
+        // raid by its mark alone, which the registration gave the server ahead of it.
+        if (battleId <= 0) {
+            // Answered without an id while the battle ran, the registration has no battle for the report to settle.
+            if (s_RaidRegistration.refused) return;
+            report.set("battleId", 0);
+            s_ReportAwaitingId = ReportAwaitingId{.battle = Ref<PlayerBattle>(&battle),
+                                                  .playerId = Globals::playerID,
+                                                  .registration = s_RaidRegistration};
+        }
+        return SaveDataManager::releaseReport(std::exchange(s_GrantingResults, {}), listOf(std::move(report)));
     }
-    sendUntilAnswered({.battleId = battleId, .playerId = Globals::playerID, .report = std::move(report)});
+    Debug::error("PvpManager: a raid's report is written only with its results (grantRaidResults)");
 }
 
 bool PvpManager::reportRegisteredLate(const Battle& battle, int battleId) {
     if (battleId <= 0 || !s_ReportAwaitingId || s_ReportAwaitingId->battle.get() != &battle) return false;
-    sendReportAwaitingId(battleId);
+    s_ReportAwaitingId.reset();
     return true;
 }
 
-void PvpManager::grantRaidResults(int battleId, const std::function<void()>& grant,
-                                  const std::function<void()>& report) {
-    SaveDataManager::NotedChanges results = SaveDataManager::noteChanges(grant);
-    // A game killed once the server has settled the raid by its report must find the results in the save, or its next
-    // start would count the raid lost by the mark that the save still held: the results go first, in the same batch.
-    // Before the registration's answer the report waits, and the results with it, behind the registration's batch.
-    if (battleId > 0) SaveDataManager::exec();
-    if (report) report();
-    if (battleId > 0) {
-        const auto report = std::ranges::find_if(s_UnansweredReports, [battleId](const RaidReport& pending) {
-            return pending.battleId == battleId && pending.raid.empty() && pending.playerId == Globals::playerID;
-        });
-        if (report != s_UnansweredReports.end()) report->results = std::move(results);
+void PvpManager::grantRaidResults(const std::function<void()>& grant, const std::function<void()>& report) {
+    // Those whose uploads the server has stored, or which went with a save that was left, are done.
+    std::erase_if(s_ResultsReports, [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.first); });
+    // The results and the report go up in one upload, which the server stores whole or not at all: the save never
+    // holds the results of a raid that the server did not settle by them, nor lacks those of one that it did.
+    SaveDataManager::NotedChanges results;
+    const std::string token =
+        SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
+    s_ResultsReports[token] = {.playerId = Globals::playerID, .results = std::move(results)};
+    s_GrantingResults = token;
+    try {
+        if (report) report();
+    } catch (...) {
+        // A report that could not be written holds nothing back: the results go up as any change does.
+        if (std::exchange(s_GrantingResults, {}) == token) SaveDataManager::dropReport(token);
+        s_ResultsReports.erase(token);
+        throw;
+    }
+    if (std::exchange(s_GrantingResults, {}) != token) return;
+    // No report was written: the server refused the raid's registration while the battle ran, and the results go at
+    // once, or there was none to write, and they go up as any change does.
+    SaveDataManager::dropReport(token);
+    const SaveDataManager::NotedChanges granted = std::move(s_ResultsReports[token].results);
+    s_ResultsReports.erase(token);
+    if (!s_RaidRegistration.refused) {
+        SaveDataManager::exec();
         return;
     }
-    if (!s_ReportAwaitingId) return;
-    s_ReportAwaitingId->results = std::move(results);
-    // Refused while the battle ran.
-    const RaidRegistration& registration = s_ReportAwaitingId->registration;
-    if (registration.number == s_RaidRegistration.number && s_RaidRegistration.refused) takeBackResultsAwaitingId();
+    Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
+    takeBackRaidResults(granted, "raid_results_unregistered_info");
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
@@ -499,6 +492,10 @@ void PvpManager::resendDroppedReports() {
             sendRaidReport(pending);
         }
     }
+    registerDroppedRaidAgain();
+}
+
+void PvpManager::registerDroppedRaidAgain() {
     if (s_ReportAwaitingId && s_ReportAwaitingId->playerId == Globals::playerID &&
         !TransactionManager::awaitsAnswer(s_ReportAwaitingId->registration.call)) {
         registerAgain(*s_ReportAwaitingId);

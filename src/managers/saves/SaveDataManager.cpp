@@ -89,6 +89,11 @@ struct Grant {
     /// Every upload that carries the call and has not been answered yet. Each holds the whole reward, so the first of
     /// them that the server stores gives it, even when a later one carries the call again.
     std::vector<int> carriers;
+    /// A raid's report: a refusal goes to `onRefused`, which takes the results back, and a reload that finds its
+    /// fields overtaken keeps it, since the raid is settled by the report whatever figures the save holds.
+    SaveDataManager::ReportRefused onRefused;
+    /// While set, neither its records nor its call go up: a raid's report that is still being written.
+    bool held = false;
 
     bool holds(const VEZObject& record) const {
         return std::ranges::any_of(changes, [&](const auto& change) { return change.first.get() == &record; });
@@ -218,7 +223,7 @@ ValueList writeConfirmations(int upload) {
     });
     ValueList calls;
     for (Grant& grant : s_Grants) {
-        if (grant.playerId != Globals::playerID) continue;
+        if (grant.playerId != Globals::playerID || grant.held) continue;
         // A reward whose records could not be written waits for them, and so do its other records (see
         // `writeChanges`): the server must not count it given before the save that holds it.
         const bool carried = grant.carriedBy == 0 ? !waitsForRecords(grant) : holdsFiguresOf(upload, grant);
@@ -230,13 +235,14 @@ ValueList writeConfirmations(int upload) {
     return calls;
 }
 
-/// The records of the rewards that hold any of those records, which could not be written.
+/// The records of the rewards that hold any of those records, which could not be written, and those of the raids'
+/// reports that are held.
 std::unordered_set<const VEZObject*> recordsHeldBackBy(const std::vector<Ref<VEZObject>>& unwritten) {
     std::unordered_set<const VEZObject*> held;
     for (const Grant& grant : s_Grants) {
-        if (!std::ranges::any_of(unwritten, [&](const Ref<VEZObject>& record) { return grant.holds(*record); })) {
-            continue;
-        }
+        const bool holdsUnwritten =
+            std::ranges::any_of(unwritten, [&](const Ref<VEZObject>& record) { return grant.holds(*record); });
+        if (!grant.held && !holdsUnwritten) continue;
         for (const auto& change : grant.changes) held.insert(change.first.get());
     }
     return held;
@@ -246,12 +252,24 @@ std::unordered_set<const VEZObject*> recordsHeldBackBy(const std::vector<Ref<VEZ
 /// up, and the save is loaded again, so that the game no longer shows what the server did not give.
 void dropRefusedGrant(const std::string& token) {
     const auto refused = std::ranges::find(s_Grants, token, &Grant::token);
-    if (refused == s_Grants.end()) return;
+    if (refused == s_Grants.end() || refused->onRefused) return;
     Debug::logError(fmt::format("the server did not give the reward of {}: it is taken back", refused->confirmation));
     const Grant taken = std::move(*refused);
     s_Grants.erase(refused);
     takeBack(taken);
     GameLoader::forceReload();
+}
+
+/// The server refused the raid's report of that token, and with it the upload that held the results: they are no
+/// longer to go up, and the report's owner takes them back for the reason given.
+void dropRefusedReport(const std::string& tokenAndWhy) {
+    const std::size_t space = tokenAndWhy.find(' ');
+    const std::string token = tokenAndWhy.substr(0, space);
+    const auto refused = std::ranges::find(s_Grants, token, &Grant::token);
+    if (refused == s_Grants.end() || !refused->onRefused) return;
+    const SaveDataManager::ReportRefused onRefused = std::move(refused->onRefused);
+    s_Grants.erase(refused);
+    onRefused(token, space == std::string::npos ? std::string() : tokenAndWhy.substr(space + 1));
 }
 
 /// The reload that the server forced dropped these changes, the server having made its own: a reward that changed
@@ -263,6 +281,7 @@ void keepIntactGrants(const std::unordered_map<const VEZObject*, VEZObject::Chan
     std::vector<Grant> dropped;
     std::erase_if(s_Grants, [&](Grant& grant) {
         grant.carriedBy = 0;
+        if (grant.onRefused) return false;
         const bool wasOvertaken = std::ranges::any_of(grant.changes, [&](const auto& change) {
             const auto found = overtaken.find(change.first.get());
             return found != overtaken.end() && (found->second & change.second).any();
@@ -365,7 +384,8 @@ bool queueUpload(bool evenWhileHeld) {
     using Self = SaveDataManager;
     rewriteWholeRewards();
     ValueList entries = Self::writeChanges();
-    const bool waiting = std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0; });
+    const bool waiting =
+        std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0 && !grant.held; });
     if (entries.empty() && waiting) ++s_Uploads;
     ValueList confirmations = waiting || !entries.empty() ? writeConfirmations(s_Uploads) : ValueList();
     if (entries.empty() && confirmations.empty()) return false;
@@ -483,6 +503,10 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
         if (why.starts_with(saveFormat::kRewardRefused)) {
             dropRefusedGrant(why.substr(std::string_view(saveFormat::kRewardRefused).size()));
         }
+        if (why.starts_with(saveFormat::kReportRefused)) {
+            // The raid counts otherwise: an answer, not a failing connection.
+            return dropRefusedReport(why.substr(std::string_view(saveFormat::kReportRefused).size()));
+        }
         if (++s_RefusedUploads >= TransactionManager::kMaxRetriesBeforeReload) {
             s_RefusedUploads = 0;
             TransactionManager::reportFailedCall(fmt::format("{} was refused {} times in a row: {}", saveFormat::kSave,
@@ -538,12 +562,16 @@ int SaveDataManager::refusedUploads() {
 
 // Rewards that the server holds
 
-void SaveDataManager::grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
-    // What changed before goes up on its own, so that what is left to write is the reward's alone.
-    exec();
+namespace {
+
+/// Applies the change and notes it as a reward whose call goes up with the uploads that hold its records: those that
+/// wait to go up, or with `onlyWhatChanged`, of those, the ones whose figures the change changed and the root of the
+/// player's save (a raid's results, whose report must ride with the mark of the raid that the root holds).
+Grant& addGrant(const std::function<void()>& apply, const std::string& confirmation, ValueList params,
+                bool onlyWhatChanged = false) {
     // The figures as the reward finds them, so that it can be taken back by its amounts should it not be given.
     std::unordered_map<const VEZObject*, Value> before;
-    for (const Ref<VEZObject>& record : registeredRecords()) {
+    for (const Ref<VEZObject>& record : SaveDataManager::registeredRecords()) {
         if (record->isReadWrite()) before.emplace(record.get(), record->figures());
     }
     if (apply) apply();
@@ -551,16 +579,52 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
                   .params = std::move(params),
                   .token = Utils::createUid(),
                   .playerId = Globals::playerID};
+    const std::string rootPath = std::to_string(Globals::playerID);
     for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
         if (!record->isReadWrite()) continue;
-        granted.changes.emplace_back(record, record->unwrittenChanges());
         const auto found = before.find(record.get());
+        if (onlyWhatChanged && found != before.end() && record->getFieldSpecification() != rootPath) {
+            const Value after = record->figures();
+            if (VEZObject::sameStoredValue(&found->second, &after)) continue;
+        }
+        granted.changes.emplace_back(record, record->unwrittenChanges());
         granted.shares.push_back({.record = record,
                                   .before = found == before.end() ? std::nullopt : std::optional(found->second),
                                   .after = record->figures()});
     }
-    s_Grants.push_back(std::move(granted));
+    return s_Grants.emplace_back(std::move(granted));
+}
+
+}  // namespace
+
+void SaveDataManager::grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
+    // What changed before goes up on its own, so that what is left to write is the reward's alone.
     exec();
+    addGrant(apply, confirmation, std::move(params));
+    exec();
+}
+
+std::string SaveDataManager::grantReported(const std::function<void()>& apply, ReportRefused onRefused) {
+    Grant& granted = addGrant(apply, saveFormat::kRaidReport, {}, true);
+    granted.onRefused = std::move(onRefused);
+    granted.held = true;
+    return granted.token;
+}
+
+void SaveDataManager::releaseReport(const std::string& token, ValueList report) {
+    const auto found = std::ranges::find(s_Grants, token, &Grant::token);
+    if (found == s_Grants.end()) return;
+    found->params = std::move(report);
+    found->held = false;
+    exec();
+}
+
+void SaveDataManager::dropReport(const std::string& token) {
+    std::erase_if(s_Grants, [&token](const Grant& grant) { return grant.token == token; });
+}
+
+bool SaveDataManager::awaitsReport(const std::string& token) {
+    return std::ranges::find(s_Grants, token, &Grant::token) != s_Grants.end();
 }
 
 bool SaveDataManager::awaitsARewardsAnswer() {

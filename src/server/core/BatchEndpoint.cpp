@@ -87,6 +87,19 @@ ValueList failedItem(ValueMap header, const std::exception& error) {
     return listOf(listOf(header.set(kItemError, isCallersFault ? error.what() : "internal error")));
 }
 
+/// What a refused call must still keep runs in a step of its own. It gives what the first run gave, the state being the
+/// same once that run is undone; should it fail even so, the call stays refused and the batch goes on.
+void keepWhatTheRefusalSettled(const Context& context, const Call& call, Failures& failures) {
+    if (!call.keptOnRefusal) return;
+    try {
+        context.db.atomically(call.keptOnRefusal);
+    } catch (const StorageError&) {
+        throw;
+    } catch (const std::exception& error) {
+        failures.note("what a refusal keeps", error);
+    }
+}
+
 /// A failure of the storage ends the whole batch instead, so that the client keeps it and sends it again.
 ValueList runCall(const Registry& registry, const Context& context, const Session& session, const Value& request,
                   Failures& failures) {
@@ -105,6 +118,7 @@ ValueList runCall(const Registry& registry, const Context& context, const Sessio
         throw;
     } catch (const std::exception& error) {
         failures.note(name, error);
+        keepWhatTheRefusalSettled(context, call, failures);
         return failedItem(header, error);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "server/ServerOptions.h"
 #include "server/core/Database.h"
 #include "server/core/GameData.h"
@@ -43,6 +45,9 @@ public:
     /// A reward's call that runs inside an upload under a token, which names one giving of the reward: a reward given
     /// already refuses it, so that a second giving (by another device of the account) is not stored.
     bool underToken = false;
+    /// Runs in a step of its own once the call has been refused and what it wrote undone: what a refused call must
+    /// still keep (a raid's report refused inside an upload still settles the raid as the report alone would).
+    std::function<void()> keptOnRefusal;
 
     const ValueList& params() const { return m_Params; }
 

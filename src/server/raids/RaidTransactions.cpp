@@ -50,6 +50,14 @@ std::int64_t registerBattle(Context& context, int type, std::int64_t attackerId,
                              parties);
 }
 
+/// A text of a request that names a device or a raid, and is no longer than those.
+std::string markOf(const Value& report, const char* key) {
+    if (!report[key].isText() || report[key].asText().empty() || report[key].asText().size() > kMostMarkLength) {
+        throw Refusal(fmt::format("the report's {} is not the mark of one", key));
+    }
+    return report[key].asText();
+}
+
 /// When the caller's hold on the player's homeworld began; null when the caller holds none.
 Value heldSince(Call& call, std::int64_t playerId) {
     return call.db.value("SELECT viewed_at FROM raid_views WHERE defender_id = ? AND attacker_id = ? AND viewed_at > ?",
@@ -59,12 +67,21 @@ Value heldSince(Call& call, std::int64_t playerId) {
 /// A raid needs the defender held by the caller and under no other raid, so that one view makes one raid; a revenge
 /// also needs a raid of the defender's on the caller to answer. The lunar that a raid may take is fixed as it starts.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
+/// A raid's registration may name the raid by its mark (`raid`), which its report may then name alone: the same
+/// registration again (its answer lost) is answered with the battle that it registered.
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();
     const int type = request.has("battleType") ? request["battleType"].asInt() : int{kBattleTypePvp};
     if (attackerId != call.playerId) throw Refusal("a battle is registered by its attacker");
     if (type < kBattleTypePvp || type > kBattleTypeTournament) throw Refusal("no such kind of battle");
+    const std::string raid = isRaid(type) && request.has("raid") ? markOf(request, "raid") : std::string();
+    if (!raid.empty()) {
+        const Value registered = call.db.value(
+            "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? AND raid = ? ORDER BY id DESC",
+            attackerId, defenderId, raid);
+        if (!registered.isNull()) return listOf(registered);
+    }
     Value atStake;
     if (isRaid(type)) {
         if (defenderId == call.playerId || !call.players.exists(defenderId)) return listOf(0);
@@ -78,7 +95,9 @@ ValueList initBattle(Call& call, const Value& request) {
         atStake = mostLunarAtStake(call, attackerId, defenderId, shownAt.asInt64());
         hold(call, defenderId);
     }
-    return listOf(registerBattle(call, type, attackerId, defenderId, atStake));
+    const std::int64_t battleId = registerBattle(call, type, attackerId, defenderId, atStake);
+    if (!raid.empty()) call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+    return listOf(battleId);
 }
 
 // ---- Settling a battle ----
@@ -205,14 +224,6 @@ void countAttackersSide(Context& context, const Value& battle) {
     context.db.run("UPDATE raid_battles SET attacker_counted = 1 WHERE id = ?", battle["id"]);
 }
 
-/// A text of the report that names a device or a raid, and is no longer than those.
-std::string markOf(const Value& report, const char* key) {
-    if (!report[key].isText() || report[key].asText().empty() || report[key].asText().size() > kMostMarkLength) {
-        throw Refusal(fmt::format("the report's {} is not the mark of one", key));
-    }
-    return report[key].asText();
-}
-
 /// The attacker's report settles the battle: its result is kept, and a raid moves what it took and the defender's
 /// medals. A report without a record is that of a raid whose game closed during the battle, given by its next start:
 /// its record is then the two parties as they set out, as for a raid that was never reported. Gives the result taken.
@@ -325,7 +336,12 @@ ValueList refusedAsADefence(const Value& battle) {
 /// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`).
 ValueList finalizeBattle(Call& call, const Value& report) {
     if (report.has("device")) return reportLossOfARaid(call, report);
-    const Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", report["battleId"].asInt64());
+    const std::int64_t battleId = report["battleId"].asInt64();
+    Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+    // A raid that ended before the game had its registration's answer is named by its mark alone.
+    if (battle.isNull() && battleId <= 0 && report.has("raid")) {
+        battle = battleOfRaid(call, call.playerId, markOf(report, "raid"));
+    }
     if (battle.isNull()) throw Refusal("no such battle");
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
     const bool byDefender = battle["defender_id"].asInt64() == call.playerId;

@@ -4,6 +4,7 @@
 #include "server/core/Digest.h"
 #include "server/core/PlayerLog.h"
 #include "wire/NameCharacters.h"
+#include "wire/RaidTime.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin::server {
@@ -109,20 +110,69 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
     call.db.run("INSERT INTO reward_marks (player_id, token, reward) VALUES (?, ?, ?)", call.playerId, token, reward);
 }
 
+/// Refuses the whole upload for the raid's report that it carries; the game reads the token and why.
+[[noreturn]] void refuseReport(Call& call, const std::string& token, const std::string& why,
+                               const std::string& detail) {
+    PlayerLog::line(
+        call.playerId, "refused raid report",
+        fmt::format("Server: a raid's report in an upload of player {} was refused: {}", call.playerId, detail));
+    throw Refusal(fmt::format("{}{} {}", kReportRefused, token, why));
+}
+
+/// The report of a raid whose results the upload holds, run in the upload's own step, so that the save holds the
+/// results exactly when the server has settled the raid by them. A report taken (or one answered plainly, as for a
+/// battle settled already) lets the upload stand, and its token is marked, so that the same upload sent again finds
+/// it taken. A report refused because the raid counts otherwise (lost on another device, or as a defence) refuses the
+/// whole upload, and what the refusal settled is kept: the report alone is run again once the upload is undone. A
+/// report that the server cannot take at all refuses the upload as well.
+void confirmReport(Call& call, Call& reporting, const std::string& token) {
+    const Bytes report = rewardOf(kRaidReport, Value(reporting.params()));
+    if (const auto marked = markedUnder(call, token)) {
+        if (!marked->isNull() && marked->bytes() != report) {
+            refuseReport(call, token, kReportNotTaken, "the token marked another report");
+        }
+        return;
+    }
+    ValueList answer;
+    try {
+        answer = call.registry->run(kRaidReport, reporting);
+    } catch (const Refusal& error) {
+        refuseReport(call, token, kReportNotTaken, error.what());
+    } catch (const ValueError& error) {
+        refuseReport(call, token, kReportNotTaken, error.what());
+    }
+    if (answer.size() > 1 && answer[1].isText()) {
+        call.keptOnRefusal = [context = Context(call), player = call.playerId, device = call.deviceId,
+                              params = reporting.params()] {
+            Call again(context, player, device, params);
+            context.registry->run(kRaidReport, again);
+        };
+        std::string why = answer[1].asText();
+        if (why == raids::kSettledAsDefence) why += fmt::format(" {}", answer.size() > 2 ? answer[2].asInt() : 0);
+        refuseReport(call, token, why, answer[1].asText());
+    }
+    call.db.run("INSERT INTO reward_marks (player_id, token, reward) VALUES (?, ?, ?)", call.playerId, token, report);
+}
+
 void confirm(Call& call, const ValueList& confirmations) {
     if (!call.registry) throw std::logic_error("an upload's calls need the transactions");
     if (confirmations.size() > kMostRewardCallsPerUpload) throw Refusal("an upload carries too many rewards' calls");
     Unmarked unmarked;
     for (const Value& confirmation : confirmations) {
         const std::string name = confirmation[0].isText() ? confirmation[0].asText() : std::string();
-        if (std::ranges::find(kConfirmations, name) == kConfirmations.end() || !confirmation[1].isList()) {
+        const bool report = name == kRaidReport;
+        if ((!report && std::ranges::find(kConfirmations, name) == kConfirmations.end()) || !confirmation[1].isList()) {
             throw Refusal("an upload carries a call that marks no reward given");
         }
         Call confirming(call, call.playerId, call.deviceId, confirmation[1].list());
         const Value token = confirmation[2];
-        if (token.isNull()) {
+        const bool soundToken = token.isText() && !token.asText().empty() && token.asText().size() <= kMaxTokenLength;
+        if (report) {
+            if (!soundToken) throw Refusal("a raid's report in an upload needs a short token");
+            confirmReport(call, confirming, token.asText());
+        } else if (token.isNull()) {
             confirmUntokened(call, name, confirming, unmarked);
-        } else if (token.isText() && !token.asText().empty() && token.asText().size() <= kMaxTokenLength) {
+        } else if (soundToken) {
             confirmTokened(call, name, confirming, token.asText());
         } else {
             throw Refusal("a reward's token is not a short text");
