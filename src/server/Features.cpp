@@ -1,5 +1,6 @@
 #include "server/Features.h"
 
+#include "server/core/PostPace.h"
 #include "server/core/Sessions.h"
 
 namespace driftkin::server {
@@ -8,6 +9,7 @@ Registry allFeatures() {
     Registry registry;
     Players::registerTables(registry);
     Sessions::registerTables(registry);
+    PostPace::registerTables(registry);
     registerAccounts(registry);
     registerAdmin(registry);
     registerMissions(registry);

@@ -165,6 +165,29 @@ TEST_F(AllianceRequests, APlayersPostsOfTheMinuteCountWhenTheBoardNoLongerHoldsT
     EXPECT_EQ(askersOnBoard(), 1U);
 }
 
+// A database of a server that counted the boards' posts in a table of their own keeps the count of the minute.
+TEST_F(AllianceRequests, ThePostsOfTheMinuteThatAnOlderServerCountedStillCount) {
+    ValueList lines;
+    for (int i = 0; i < 20; ++i) lines.push_back(call("sendAllianceMessage", listOf(1, "hi", 0)));
+    ASSERT_FALSE(batch(leader, lines)[1].list().back()[1]["error"].asBool());
+    server->backend().with([](Context& context) {
+        context.db.runScript(R"(
+            CREATE TABLE alliance_board_posts (player_id INTEGER NOT NULL, posted_at INTEGER NOT NULL);
+            INSERT INTO alliance_board_posts SELECT player_id, posted_at FROM player_posts;
+            DROP TABLE player_posts;
+            DELETE FROM schema_versions WHERE feature = 'player_posts';
+            UPDATE schema_versions SET version = version - 1 WHERE feature = 'alliances';
+        )");
+    });
+    server.reset();
+    start();
+
+    const Login again = logIn("leader");
+    EXPECT_EQ(reply(again, "sendAllianceMessage", listOf(1, "hi", 0))["errorName"], Value("toofast"));
+    Clock::advance(kMinuteMillis);
+    EXPECT_TRUE(reply(again, "sendAllianceMessage", listOf(1, "hi", 0)).isList());
+}
+
 class LongBoards : public AllianceRequests {
 protected:
     // The batches here are far heavier than any game's, to time what one call costs on a board that an older server

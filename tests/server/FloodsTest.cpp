@@ -87,6 +87,29 @@ TEST_F(Floods, AChatterIsHeldToAPaceAndTheRoomKeepsWhatAFetchGives) {
     EXPECT_EQ(fetched().size(), static_cast<std::size_t>(kShown));
 }
 
+// Others' lines push a chatter's out of the room, which keeps only the newest; the chatter's count the same.
+TEST_F(Floods, AChattersLinesOfTheMinuteCountWhenTheRoomNoLongerHoldsThem) {
+    const Login chatter = named("Chatter");
+    const auto post = [&](const Login& login, int times) {
+        return flood(login, call("sendGlobalChatMessage", listOf("hi")), times).back();
+    };
+    ASSERT_TRUE(post(chatter, 20)["success"].asBool());
+    for (const std::string name : {"Ann", "Bob", "Cyd"}) ASSERT_TRUE(post(named(name), 17)["success"].asBool());
+    const auto chattersInRoom = [&] {
+        int count = 0;
+        for (const Value& message : reply(chatter, call("getGlobalChatMessages", listOf(0, "en0"))).list())
+            count += message["authorId"].asInt64() == chatter.playerId ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(chattersInRoom(), 0) << "the others' lines pushed the chatter's out of the room";
+    EXPECT_EQ(post(chatter, 1)["errorMsg"], Value("global_chat_send_error_too_fast"));
+    EXPECT_EQ(chattersInRoom(), 0);
+
+    Clock::advance(kMinuteMillis);
+    EXPECT_TRUE(post(chatter, 1)["success"].asBool());
+    EXPECT_EQ(chattersInRoom(), 1);
+}
+
 TEST_F(Floods, AMemberIsHeldToAPaceOnTheBoardAndTheBoardKeepsWhatAReplyGives) {
     const Login leader = named("Leader");
     const Value alliance = reply(leader, call("startAlliance", listOf("Stars", "Fine", 0, 0, 0, 0, 0)));

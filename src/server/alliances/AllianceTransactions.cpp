@@ -6,6 +6,7 @@
 #include "server/Features.h"
 #include "server/alliances/Alliances.h"
 #include "server/alliances/Challenges.h"
+#include "server/core/PostPace.h"
 #include "server/raids/Raids.h"
 #include "server/residents/Residents.h"
 #include "wire/GameTexts.h"
@@ -20,8 +21,7 @@ constexpr std::size_t kJoinMessageMaxLength = 120;
 constexpr std::size_t kChatMessageMaxLength = 140;
 /// The most that one player may put on boards in a minute (messages, replays, requests to join, and the board's word
 /// that the player joined or left), which nobody who types them or changes alliance by hand meets.
-constexpr int kMostPostsPerMinute = 20;
-constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr PostPace kBoardPace{.place = PostPlace::kAllianceBoards, .mostPerMinute = 20};
 constexpr int kMedalStep = 50;
 constexpr int kMostAlliancesListed = 50;
 constexpr int kNoRank = -1;
@@ -276,24 +276,6 @@ ValueList setAlliancePrivate(Call& call, int isPrivate) {
     return listOf(success());
 }
 
-// ---- The pace of a player's posts ----
-
-/// Whether the player has put as much on boards in the last minute as anybody may. The count is kept apart from the
-/// boards, since a board keeps only its newest messages, and a player's own that newer ones pushed out still count.
-bool postsTooFast(Call& call) {
-    return call.db
-               .value("SELECT COUNT(*) FROM alliance_board_posts WHERE player_id = ? AND posted_at > ?", call.playerId,
-                      call.now - kSecondsPerMinute)
-               .asInt() >= kMostPostsPerMinute;
-}
-
-/// Counts one more of the player's posts, and forgets those that no longer count.
-void countPost(Call& call) {
-    call.db.run("DELETE FROM alliance_board_posts WHERE player_id = ? AND posted_at <= ?", call.playerId,
-                call.now - kSecondsPerMinute);
-    call.db.run("INSERT INTO alliance_board_posts (player_id, posted_at) VALUES (?, ?)", call.playerId, call.now);
-}
-
 // ---- Joining and leaving ----
 
 /// Why the caller cannot come into that alliance, or nothing.
@@ -317,7 +299,7 @@ ValueList admit(Call& call, std::int64_t allianceId) {
     withdrawJoinRequests(call, call.playerId);
     setMembership(call, call.playerId, allianceId, kAllianceRankCadet);
     announce(call, allianceId, "alliance_chat_member_joined", call.playerId, kAllianceMessageSubTypeMembership);
-    countPost(call);
+    kBoardPace.count(call);
     return listOf(playerAllianceReply(call));
 }
 
@@ -330,11 +312,11 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
     if (!isValidAllianceText(text, kJoinMessageMaxLength)) throw Refusal("not a join message");
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
     if (isOpenAlliance(call, allianceId)) {
-        if (postsTooFast(call)) return listOf(failure("toofast"));
+        if (kBoardPace.tooFast(call)) return listOf(failure("toofast"));
         ValueList admitted = admit(call, allianceId);
-        if (!text.empty() && !postsTooFast(call)) {
+        if (!text.empty() && !kBoardPace.tooFast(call)) {
             postAllianceMessage(call, allianceId, call.playerId, {.type = kAllianceMessageChat, .content = text});
-            countPost(call);
+            kBoardPace.count(call);
         }
         return admitted;
     }
@@ -342,7 +324,7 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
     if (const auto standing = allianceMembershipOf(call, call.playerId);
         standing && standing->allianceId == allianceId && standing->rank == kAllianceRankRequested)
         return listOf(playerAllianceReply(call));
-    if (postsTooFast(call)) return listOf(failure("toofast"));
+    if (kBoardPace.tooFast(call)) return listOf(failure("toofast"));
     withdrawJoinRequests(call, call.playerId);
     setMembership(call, call.playerId, allianceId, kAllianceRankRequested);
     AllianceMessage request{.type = kAllianceMessageJoinRequest,
@@ -354,14 +336,14 @@ ValueList joinAllianceRequest(Call& call, std::int64_t allianceId, const std::st
         request.locParams = {boardParam(text)};
     }
     postAllianceMessage(call, allianceId, call.playerId, request);
-    countPost(call);
+    kBoardPace.count(call);
     return listOf(playerAllianceReply(call));
 }
 
 ValueList joinAlliance(Call& call, std::int64_t allianceId) {
     if (auto refusal = refuseEntry(call, allianceId)) return listOf(std::move(*refusal));
     if (!isOpenAlliance(call, allianceId)) return listOf(failure("private"));
-    if (postsTooFast(call)) return listOf(failure("toofast"));
+    if (kBoardPace.tooFast(call)) return listOf(failure("toofast"));
     return admit(call, allianceId);
 }
 
@@ -370,7 +352,7 @@ ValueList leaveAlliance(Call& call) {
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return listOf(failure("notmember"));
     announce(call, own->allianceId, "alliance_chat_member_left", call.playerId, kAllianceMessageSubTypeMembership);
-    countPost(call);
+    kBoardPace.count(call);
     depart(call, call.playerId, *own, kAllianceRankLeft);
     return listOf(success());
 }
@@ -448,9 +430,9 @@ ValueList sendAllianceMessage(Call& call, int type, const std::string& content, 
     const auto own = memberOrNone(call, call.playerId);
     if (!own) return notMember();
     if (type == kAllianceMessageSticky && own->rank > kAllianceRankCaptain) throw Refusal("not allowed to pin");
-    if (postsTooFast(call)) return listOf(failure("toofast"));
+    if (kBoardPace.tooFast(call)) return listOf(failure("toofast"));
     postAllianceMessage(call, own->allianceId, call.playerId, {.type = type, .content = text});
-    countPost(call);
+    kBoardPace.count(call);
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
@@ -473,11 +455,11 @@ ValueList sendAllianceReplay(Call& call, const std::string& content, const std::
     const std::int64_t opponent = params["opponent"].asInt64();
     // Only a battle of the sender's own, against the opponent it names, goes on the board under the sender's name.
     if (opponentInBattle(call, battleId, call.playerId) != opponent) throw Refusal("not a battle of the sender's");
-    if (postsTooFast(call)) return listOf(failure("toofast"));
+    if (kBoardPace.tooFast(call)) return listOf(failure("toofast"));
     const ValueMap kept{{"replay", battleId}, {"opponent", opponent}};
     postAllianceMessage(call, own->allianceId, call.playerId,
                         {.type = kAllianceMessageReplay, .content = text, .params = json::stringify(kept)});
-    countPost(call);
+    kBoardPace.count(call);
     return listOf(allianceMessagesSince(call, own->allianceId, lastMessageId));
 }
 
@@ -582,6 +564,13 @@ void registerAlliances(Registry& registry) {
             player_id INTEGER NOT NULL,
             posted_at INTEGER NOT NULL);
         CREATE INDEX alliance_board_posts_by_player ON alliance_board_posts (player_id, posted_at);
+    )",
+                                  // The posts are counted with the chat's, in a table made before the alliances'
+                                  // tables, where the boards are place 1.
+                                  R"(
+        INSERT INTO player_posts (player_id, place, posted_at)
+            SELECT player_id, 1, posted_at FROM alliance_board_posts;
+        DROP TABLE alliance_board_posts;
     )"});
     registry.add("refreshPlayerAlliance", &refreshPlayerAlliance);
     registry.add("getAlliances", &getAlliances);

@@ -1,6 +1,7 @@
 #include "platform/core/Unicode.h"
 #include "server/Features.h"
 #include "server/admin/Admin.h"
+#include "server/core/PostPace.h"
 #include "server/residents/Residents.h"
 #include "server/social/PublicInfo.h"
 #include "wire/NameCharacters.h"
@@ -23,8 +24,7 @@ constexpr int kMostMessagesPerFetch = 50;
 constexpr std::int64_t kSilenceSeconds = 24 * 60 * 60;
 /// The most messages that one player may post in a minute, which nobody who types them meets. Beyond it the chat says
 /// to wait, so that one player cannot push the others' words out of what a fetch gives.
-constexpr int kMostMessagesPerMinute = 20;
-constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr PostPace kChatPace{.place = PostPlace::kGlobalChat, .mostPerMinute = 20};
 constexpr int kMessageTypeChat = 1;
 constexpr int kNoTitle = -1;
 constexpr char kTitlesTable[] = "PlayerTitleManager.s_PlayerTitles";
@@ -138,17 +138,13 @@ ValueList sendGlobalChatMessage(Call& call, const std::string& text) {
         return listOf(sendError("global_chat_send_error_no_name"));
     const Value until = call.db.value("SELECT until FROM chat_silences WHERE player_id = ?", call.playerId);
     if (!until.isNull() && until.asInt64() > call.now) return listOf(sendError("global_chat_send_error_silenced"));
-    const int lastMinute =
-        call.db
-            .value("SELECT COUNT(*) FROM global_chat_messages WHERE author_id = ? AND created_at > ?", call.playerId,
-                   call.now - kSecondsPerMinute)
-            .asInt();
-    if (lastMinute >= kMostMessagesPerMinute) return listOf(sendError("global_chat_send_error_too_fast"));
+    if (kChatPace.tooFast(call)) return listOf(sendError("global_chat_send_error_too_fast"));
     const std::string room = roomOf(call, call.playerId);
     const std::int64_t id = call.db.insert(
         "INSERT INTO global_chat_messages (room, type, author_id, content, created_at) VALUES (?, ?, ?, "
         "?, ?)",
         room, kMessageTypeChat, call.playerId, text, call.now);
+    kChatPace.count(call);
     pruneRoom(call, room);
     return listOf(ValueMap{{"success", true}, {"id", id}});
 }
