@@ -188,6 +188,7 @@ TEST_F(AllianceRequests, ThePostsOfTheMinuteThatAnOlderServerCountedStillCount) 
     EXPECT_TRUE(reply(again, "sendAllianceMessage", listOf(1, "hi", 0)).isList());
 }
 
+/// Boards and rooms as long as years of talk, or a flood, make them; the server's own players among their speakers.
 class LongBoards : public AllianceRequests {
 protected:
     // The batches here are far heavier than any game's, to time what one call costs on a board that an older server
