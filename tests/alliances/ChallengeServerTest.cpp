@@ -150,7 +150,9 @@ TEST_F(ChallengeServer, ACaptureScoresByStarsAndTheHolderBanksTheHoursHeldWhenTh
     ASSERT_TRUE(start(attacker, 0, rival)["success"].asBool());
     report(attacker, 0, 2, Value());
     for (const Value& player : info(rival, "getChallengeInfoWithPlayers")["challenge"]["challengePlayers"].list())
-        if (player["playerId"].asInt64() == rival) EXPECT_EQ(player["defenseSuccessCount"].asInt(), 1);
+        if (player["playerId"].asInt64() == rival) {
+            EXPECT_EQ(player["defenseSuccessCount"].asInt(), 1);
+        }
 }
 
 TEST_F(ChallengeServer, ResultsWithoutABattleOrWithBeastsAlreadyDefendingAreRefused) {
