@@ -165,6 +165,44 @@ TEST_F(MissionScreens, AMissionThatATakenBackChangeUnlockedIsLockedAgain) {
     EXPECT_EQ(S::getStatus(6), S::kStatusComplete) << "unlocked, and complete at once";
 }
 
+// A taken-back change unlocked a mission and completed it at once, and the player collected it before the change was
+// taken back: its reward is paid, so the mission stays collected and never pays again.
+TEST_F(MissionScreens, AMissionCollectedBeforeTheChangeThatUnlockedItIsTakenBackStaysCollected) {
+    Globals::playerID = player().playerID;
+    const auto tag = mission(6, 4, true, {gameVar("currency2", 5)});
+    auto unlock = make<GameConditionVO>();
+    unlock->m_Type = EventManager::kConditionPlayerLevel;
+    unlock->m_Count = 4;
+    tag->m_Prerequisites = {unlock};
+    install({tag});
+    ASSERT_TRUE(S::isLocked(6));
+    ASSERT_FALSE(player().getSkillPointProgress(6)) << "a locked mission has no record yet";
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&tag] {
+        player().setLevel(4);
+        EventManager::forceConditionCheck(tag->m_Prerequisites);
+    });
+    ASSERT_EQ(S::getStatus(6), S::kStatusComplete);
+    const int paid = player().getCurrency2();
+    // As the completion dialog's Done does.
+    S::collect(6);
+    HudCreationManager::closeAllCompleteMissionDialogs();
+    frames();
+    ASSERT_EQ(player().getCurrency2(), paid + 5);
+    ASSERT_TRUE(queued<CompleteMissionDialog>().empty());
+    SaveDataManager::takeBack(noted);
+    S::followSavedStatuses();
+    EXPECT_EQ(S::getStatus(6), S::kStatusCollected);
+    EXPECT_EQ(tag->m_ProgressStatus, S::kStatusCollected) << "as the missions screen shows it";
+
+    S::onGameLoadComplete();
+    player().setLevel(4);
+    EventManager::forceConditionCheck(tag->m_Prerequisites);
+    EventManager::forceConditionCheck(tag->m_CompleteConditions);
+    EXPECT_TRUE(queued<CompleteMissionDialog>().empty()) << "no completion again";
+    S::collect(6);
+    EXPECT_EQ(player().getCurrency2(), paid + 5) << "paid once";
+}
+
 // Opening the missions screen updates every mission; one in progress keeps a single listener for its completion
 // however often that happens, and completes once.
 TEST_F(MissionScreens, OpeningTheScreenAgainAndAgainAddsNoListenersAndTheMissionCompletesOnce) {

@@ -114,6 +114,14 @@ bool keptUntilThereIsRoom(const SkillPointTag& tag) {
            Player::player->overflowOf(tag.m_Rewards).any();
 }
 
+/// Writes the mission's record back as collected, making it again if it is gone.
+void keepCollected(int id) {
+    if (!Player::player->getSkillPointProgress(id)) Player::player->addSkillPointProgress(id);
+    if (const Ref<SkillPointSaveData> record = Player::player->getSkillPointProgress(id)) {
+        record->setState(SkillPointManager::kStatusCollected);
+    }
+}
+
 int countWithStatus(std::initializer_list<Status> statuses) {
     return static_cast<int>(std::ranges::count_if(s_Tags, [&statuses](const Ref<SkillPointTag>& tag) {
         return std::ranges::count(statuses, SkillPointManager::getStatus(tag->id)) > 0;
@@ -255,6 +263,12 @@ void SkillPointManager::followSavedStatuses() {
     for (const Ref<SkillPointTag>& tag : std::vector(s_Tags)) {
         const Status saved = getStatus(tag->id);
         if (tag->m_ProgressStatus <= saved) continue;
+        if (tag->m_ProgressStatus == kStatusCollected) {
+            // Its reward was paid when the player collected it, after the change: the collection stands, also where
+            // the change made the record that held it and so took that record away with it.
+            keepCollected(tag->id);
+            continue;
+        }
         if (tag->m_ProgressStatus == kStatusComplete) HudCreationManager::closeCompleteMissionDialogs(*tag);
         // A condition once complete stays so until it is reset, and what completed it may have gone with the change.
         EventManager::resetConditions(tag->m_CompleteConditions);

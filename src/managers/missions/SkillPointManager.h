@@ -59,7 +59,8 @@ public:
     static void silentlyCollectAllCompleteSkillPoints();
     /// Shows each mission at the status that its saved record holds again where a change of the save that was taken
     /// back (a raid's results that the server refused) has lowered it: a completion that went with it closes its
-    /// dialog uncollected, and the mission waits for its conditions anew.
+    /// dialog uncollected, and the mission waits for its conditions anew. A mission collected since keeps its
+    /// collection, and its record is written back if the change had made it: its reward was paid.
     static void followSavedStatuses();
     static void checkAchievementUnlock(int id);
 };
