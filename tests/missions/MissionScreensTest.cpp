@@ -70,6 +70,23 @@ protected:
         return tag;
     }
 
+    /// Installs the mission, locked until level 4, and raises the player from 3 to 4 in a change whose shares are noted
+    /// (as a raid's results are), which unlocks it: the record that it then gets is one that the change made.
+    static SaveDataManager::NotedChanges unlockedAtLevelFourByANotedChange(const Ref<SkillPointTag>& tag) {
+        Globals::playerID = player().playerID;
+        auto unlock = make<GameConditionVO>();
+        unlock->m_Type = EventManager::kConditionPlayerLevel;
+        unlock->m_Count = 4;
+        tag->m_Prerequisites = {unlock};
+        install({tag});
+        EXPECT_TRUE(S::isLocked(tag->id));
+        EXPECT_FALSE(player().getSkillPointProgress(tag->id)) << "a locked mission has no record yet";
+        return SaveDataManager::noteChanges([&tag] {
+            player().setLevel(4);
+            EventManager::forceConditionCheck(tag->m_Prerequisites);
+        });
+    }
+
     static void install(const std::vector<Ref<SkillPointTag>>& tags) {
         GlobalDataManager::setList<SkillPointTag>("SkillPointManager.s_AllSkillTags", tags);
         S::init();
@@ -138,18 +155,8 @@ TEST_F(MissionScreens, ACountPastAnExactGoalDoesNotCompleteTheMission) {
 // A change of the save that unlocked a mission is taken back (a raid's results that the server refused): the mission
 // is locked again, as its saved status says, and waits for its prerequisites before it can complete.
 TEST_F(MissionScreens, AMissionThatATakenBackChangeUnlockedIsLockedAgain) {
-    Globals::playerID = player().playerID;
     const auto tag = mission(6, 5, true, {gameVar("currency2", 5)});
-    auto unlock = make<GameConditionVO>();
-    unlock->m_Type = EventManager::kConditionPlayerLevel;
-    unlock->m_Count = 4;
-    tag->m_Prerequisites = {unlock};
-    install({tag});
-    ASSERT_TRUE(S::isLocked(6));
-    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&tag] {
-        player().setLevel(4);
-        EventManager::forceConditionCheck(tag->m_Prerequisites);
-    });
+    const SaveDataManager::NotedChanges noted = unlockedAtLevelFourByANotedChange(tag);
     ASSERT_EQ(S::getStatus(6), S::kStatusInProgressButNotSeen);
     SaveDataManager::takeBack(noted);
     ASSERT_EQ(player().level(), 3);
@@ -168,19 +175,9 @@ TEST_F(MissionScreens, AMissionThatATakenBackChangeUnlockedIsLockedAgain) {
 // A taken-back change unlocked a mission and completed it at once, and the player collected it before the change was
 // taken back: its reward is paid, so the mission stays collected and never pays again.
 TEST_F(MissionScreens, AMissionCollectedBeforeTheChangeThatUnlockedItIsTakenBackStaysCollected) {
-    Globals::playerID = player().playerID;
     const auto tag = mission(6, 4, true, {gameVar("currency2", 5)});
-    auto unlock = make<GameConditionVO>();
-    unlock->m_Type = EventManager::kConditionPlayerLevel;
-    unlock->m_Count = 4;
-    tag->m_Prerequisites = {unlock};
-    install({tag});
-    ASSERT_TRUE(S::isLocked(6));
-    ASSERT_FALSE(player().getSkillPointProgress(6)) << "a locked mission has no record yet";
-    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&tag] {
-        player().setLevel(4);
-        EventManager::forceConditionCheck(tag->m_Prerequisites);
-    });
+    const SaveDataManager::NotedChanges noted = unlockedAtLevelFourByANotedChange(tag);
+    ASSERT_FALSE(noted.shares.empty());
     ASSERT_EQ(S::getStatus(6), S::kStatusComplete);
     const int paid = player().getCurrency2();
     // As the completion dialog's Done does.
