@@ -979,6 +979,78 @@ Earned defenceSettledJustBeforeAKill(EarnedOnce& test) {
             .earned = double(earned)};
 }
 
+/// The medals that the player loses of their own beside the settlement of a defence.
+constexpr int kMedalsLostBesideTheSettlement = 5;
+bool s_MedalsLostBesideTheSettlement = false;
+
+/// The player loses medals and the game writes that upload. Run just before a batch is taken, once the battle log
+/// has come: the upload then goes in the batch of the log's settlement of a defence, behind it.
+void loseMedalsOnceTheLogHasCome() {
+    if (PvpManager::s_BattleLog.empty() || std::exchange(s_MedalsLostBesideTheSettlement, true)) return;
+    Player::player->adjustMedals(-kMedalsLostBesideTheSettlement);
+    SaveDataManager::exec();
+}
+
+// A raid on the player was never reported, and the game settles it as a defence won. Meanwhile the player loses medals
+// of their own and the game writes that upload, which the server stores after crediting the defence: written as the
+// settlement leaves, it goes in the next batch; written as the settlement is queued, in the same batch behind it. The
+// game is killed once that upload is stored: the medals of the defence stay, once, beside the player's own loss.
+Earned defenceSettledBesideAnUpload(EarnedOnce& test, bool inTheSameBatch) {
+    static constexpr int kMedals = 100;
+    static constexpr int kLostMedals = kMedalsLostBesideTheSettlement;
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    test.onServer(
+        [defender](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    const int gain = medals::rankChange(kMedals, test.storedMedalsOf(attacker), true);
+    startRaid(test, attacker, defender);
+    static constexpr auto kGameStartsAt = kLongRaid - std::chrono::seconds(30);
+    Clock::advance(std::chrono::milliseconds(kGameStartsAt).count());
+    const int earned = test.killedStart([&test, defender, gain, inTheSameBatch] {
+        EarnedOnce::settle();
+        EXPECT_EQ(Player::player->getMedals(), kMedals) << "not settled while the raid may still be on";
+        EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsAt).count());
+        EarnedOnce::settle();
+        if (inTheSameBatch) {
+            PvpManager::s_BattleLog.clear();
+            s_MedalsLostBesideTheSettlement = false;
+            TransactionManager::addPreTransactionCallback(&loseMedalsOnceTheLogHasCome);
+        } else {
+            FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+            transport.beforeBatchWith = "finalizeBattle";
+            transport.beforeThatBatch = [] {
+                Player::player->adjustMedals(-kLostMedals);
+                SaveDataManager::exec();
+            };
+        }
+        PvpManager::loadBattleLog();
+        // The settlement's answer adds the gain to what the player's loss left.
+        EarnedOnce::runUntil([gain] { return Player::player->getMedals() == kMedals - kLostMedals + gain; });
+        TransactionManager::removePreTransactionCallback(&loseMedalsOnceTheLogHasCome);
+        // Once the upload written before the answer is stored, the game ends.
+        EarnedOnce::runUntil([&test, defender, gain] {
+            const int stored = test.storedMedalsOf(defender);
+            return stored != kMedals && stored != kMedals + gain;
+        });
+        EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(100, FaultyTransport::kDropRequest));
+        return Player::player->getMedals();
+    });
+    EXPECT_EQ(earned, kMedals - kLostMedals + gain) << "the defence's medals, once";
+    test.startAgain();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(defender)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(earned)};
+}
+
+Earned defenceSettledAsAnUploadWrittenBeforeItsAnswerFollows(EarnedOnce& test) {
+    return defenceSettledBesideAnUpload(test, false);
+}
+
+Earned defenceSettledAheadOfAnUploadInItsBatch(EarnedOnce& test) {
+    return defenceSettledBesideAnUpload(test, true);
+}
+
 // A raid lands on a player who is playing, just after the player spent lunar and won medals, before the upload of
 // either: the server takes its share of the lunar, moves medals and makes the session stale. Both sides' changes
 // stand: the lunar is what the server left less the spend, and the medals are what the server left plus those won.
@@ -3483,6 +3555,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},
         Row{"AMoveThatWaitsWhileTheServerCannotBeReached", &moveThatWaitsWhileTheServerCannotBeReached},
         Row{"ADefenceSettledJustBeforeAKill", &defenceSettledJustBeforeAKill},
+        Row{"ADefenceSettledAsAnUploadWrittenBeforeItsAnswerFollows",
+            &defenceSettledAsAnUploadWrittenBeforeItsAnswerFollows},
+        Row{"ADefenceSettledAheadOfAnUploadInItsBatch", &defenceSettledAheadOfAnUploadInItsBatch},
         Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
         Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
         Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},

@@ -1318,6 +1318,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the server's answer to a device's report of a raid's loss asked again, as it answered first (refused as if the
 //     other device's): seed 55, whose device A is killed during its raid and whose next start, which counts the raid
 //     lost, is killed too, so that the start after it reports the loss again
+//   the medals of a defence won sent up at once when its settlement is answered, behind an upload written while the
+//     settlement was on its way (only at the next timed upload): seed 302283, whose device B settles the raid on the
+//     player while the upload of A's raid, counted lost at B's reload, waits, and is killed once that upload has
+//     stored the medals without the defence's
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1328,7 +1332,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U));
+                                         55U, 302283U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

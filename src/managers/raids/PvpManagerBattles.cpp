@@ -25,9 +25,11 @@
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace driftkin {
 namespace {
@@ -277,16 +279,33 @@ void onBattleRecords(const Value& reply) {
 
 // ---- The battle log ----
 
+/// The settlements of defences that wait for the next batch, in the log's order.
+std::vector<std::function<void()>> s_DefenceSettlements;
+
+/// Runs just before the channel takes its next batch, so that the settlements come last in it: an upload that the game
+/// wrote before them is stored ahead of the server's credit, not over it.
+void sendDefenceSettlements() {
+    TransactionManager::removePreTransactionCallback(&sendDefenceSettlements);
+    for (const std::function<void()>& send : std::exchange(s_DefenceSettlements, {})) send();
+}
+
 /// A battle that its attacker never reported counts as a defence that the player won, once the server takes it so:
 /// until the longest raid has had its time, the attacker's report may still come.
 void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
     const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
-    PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0, nullptr, [gain](bool taken) {
-        if (!taken || !Player::player) return;
-        Player::player->adjustMedals(gain);
-        // The server credited the same medals to its copy, so they are no change of the player's own to add to what a
-        // raid leaves there.
-        Player::player->m_PlayerSaveData->noteSameChangeOnTheServer(PlayerSaveData::kFieldLabelMedals, gain);
+    if (s_DefenceSettlements.empty()) TransactionManager::addPreTransactionCallback(&sendDefenceSettlements);
+    s_DefenceSettlements.emplace_back([defenderId = record.m_DefenderId, battleId = record.m_Id, gain] {
+        PvpManager::finalizeBattle(defenderId, battleId, 0, 0, nullptr, [gain](bool taken) {
+            if (!taken || !Player::player) return;
+            Player::player->adjustMedals(gain);
+            // The server credited the same medals to its copy, so they are no change of the player's own to add to
+            // what a raid leaves there.
+            Player::player->m_PlayerSaveData->noteSameChangeOnTheServer(PlayerSaveData::kFieldLabelMedals, gain);
+            // An upload written while the settlement was on its way has not left yet, and holds the medals without
+            // the gain: stored after the credit, it would take it away. The figure with the gain goes up right behind
+            // it, in the same batch, so that a game that ends then keeps the medals.
+            SaveDataManager::exec();
+        });
     });
 }
 
