@@ -22,6 +22,7 @@
 #include "server/Features.h"
 #include "server/core/Database.h"
 #include "server/core/Players.h"
+#include "server/core/PostPace.h"
 #include "server/core/Sessions.h"
 #include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
@@ -199,6 +200,7 @@ protected:
         server::Registry registry;
         server::Players::registerTables(registry);
         server::Sessions::registerTables(registry);
+        server::PostPace::registerTables(registry);
         for (const auto feature :
              {&server::registerAccounts,      &server::registerAdmin,         &server::registerMissions,
               &server::registerAlliances,     &server::registerArena,         &server::registerAllianceChallenges,

@@ -10,6 +10,7 @@
 #include "managers/social/PlayerInfoVO.h"
 #include "platform/core/Clock.h"
 #include "server/Features.h"
+#include "server/core/PostPace.h"
 #include "server/core/Sessions.h"
 #include "support/game/OnlineTest.h"
 
@@ -38,6 +39,7 @@ server::Registry featuresWithout(const std::map<std::string, std::function<Value
     server::Registry registry;
     server::Players::registerTables(registry);
     server::Sessions::registerTables(registry);
+    server::PostPace::registerTables(registry);
     server::registerAccounts(registry);
     server::registerAdmin(registry);
     server::registerAlliances(registry);
