@@ -6,119 +6,34 @@
 #include "game/Globals.h"
 #include "generated/io2/Io2Global.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataState.h"
 #include "managers/saves/SaveTreeLoader.h"
 #include "platform/core/Clock.h"
 #include "wire/Protocol.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin {
+
+namespace saveData {
+
+std::uint32_t s_AppVersion = 0;
+std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
+RecordList s_DirtyObjects;
+RecordList s_PendingWriteObjects;
+std::vector<Grant> s_Grants;
+std::map<std::int64_t, PendingLoad> s_CompleteFunctions;
+std::set<std::string> s_BadBlobs;
+
+}  // namespace saveData
+
+using namespace saveData;
+
 namespace {
 
 constexpr int kMillisPerSecond = 1000;
 
-/// Records in the order of their arrival, each at most once; for the records that await an answer, with the number
-/// of the latest upload that carried each.
-class RecordList {
-public:
-    void add(VEZObject& record, int upload = 0) {
-        const auto [member, added] = m_Members.try_emplace(&record, upload);
-        if (added) {
-            m_Records.emplace_back(record);
-        } else {
-            member->second = upload;
-        }
-    }
-
-    void remove(VEZObject& record) {
-        if (m_Members.erase(&record) > 0) std::erase(m_Records, Ref<VEZObject>(record));
-    }
-
-    bool empty() const { return m_Records.empty(); }
-    bool contains(const VEZObject& record) const { return m_Members.contains(&record); }
-    /// The number of the latest upload that carried the record, or 0.
-    int uploadOf(const VEZObject& record) const {
-        const auto member = m_Members.find(&record);
-        return member == m_Members.end() ? 0 : member->second;
-    }
-    const std::vector<Ref<VEZObject>>& records() const { return m_Records; }
-
-    std::vector<Ref<VEZObject>> takeAll() {
-        m_Members.clear();
-        return std::exchange(m_Records, {});
-    }
-
-    /// Takes the records whose latest upload is that one or an earlier one, with the number of that upload.
-    std::vector<std::pair<Ref<VEZObject>, int>> takeUpTo(int upload) {
-        std::vector<std::pair<Ref<VEZObject>, int>> taken;
-        std::erase_if(m_Records, [&](const Ref<VEZObject>& record) {
-            const auto member = m_Members.find(record.get());
-            if (member->second > upload) return false;
-            taken.emplace_back(record, member->second);
-            m_Members.erase(member);
-            return true;
-        });
-        return taken;
-    }
-
-private:
-    std::vector<Ref<VEZObject>> m_Records;
-    std::unordered_map<const VEZObject*, int> m_Members;
-};
-
-/// A reward that the server holds, applied to the save, with the call that marks it given on the server.
-struct Grant {
-    std::string confirmation;
-    ValueList params;
-    /// Names this giving of the reward to the server, which marks it given once, whichever upload that carries the
-    /// call is stored first.
-    std::string token;
-    /// Whose save holds it.
-    std::int64_t playerId = 0;
-    /// What the reward changed, record by record.
-    std::vector<std::pair<Weak<VEZObject>, VEZObject::ChangeBits>> changes;
-    /// The same records' figures as the reward found them (none for a record that it made) and as it left them, so
-    /// that a reward that is not given can be taken back by its amounts, whatever else changed the records since.
-    struct Share {
-        Weak<VEZObject> record;
-        std::optional<Value> before;
-        Value after;
-    };
-    std::vector<Share> shares;
-    /// The number of the latest upload that carries the call; 0 while it waits for the next one.
-    int carriedBy = 0;
-    /// Every upload that carries the call and has not been answered yet. Each holds the whole reward, so the first of
-    /// them that the server stores gives it, even when a later one carries the call again.
-    std::vector<int> carriers;
-    /// A raid's report: a refusal goes to `onRefused`, which takes the results back, and a reload that finds its
-    /// fields overtaken keeps it, since the raid is settled by the report whatever figures the save holds.
-    SaveDataManager::ReportRefused onRefused;
-    /// While set, neither its records nor its call go up: a raid's report that is still being written.
-    bool held = false;
-
-    bool holds(const VEZObject& record) const {
-        return std::ranges::any_of(changes, [&](const auto& change) { return change.first.get() == &record; });
-    }
-
-    /// Whether the records that hold the reward are still those of the player's tree, to go up.
-    bool intact() const {
-        return std::ranges::all_of(changes, [](const auto& change) {
-            const Ref<VEZObject> record = change.first.lock();
-            return record && !record->isUnregistered();
-        });
-    }
-};
-
-struct VersionUpgradeFunction {
-    std::string m_OldVersion;
-    SaveDataManager::UpgradeFunction m_Function;
-};
-
-using RecordsByHash = std::unordered_map<std::string, Ref<VEZObject>>;
-
 bool s_Inited = false;
-std::uint32_t s_AppVersion = 0;
 std::int64_t s_LastTime = 0;
-int s_ChangeCount = 0;
 /// Uploads refused one after the other.
 int s_RefusedUploads = 0;
 /// Uploads refused in all.
@@ -127,45 +42,6 @@ int s_RefusalCount = 0;
 bool s_UploadsHeld = false;
 /// The number of the latest upload written.
 int s_Uploads = 0;
-
-std::unordered_map<std::uint32_t, SaveDataManager::RecordFactory> s_ClassDefinitions;
-std::unordered_map<std::uint32_t, std::vector<VersionUpgradeFunction>> s_VersionUpgrades;
-std::map<std::pair<std::uint32_t, std::string>, SaveDataManager::MergeFunction> s_ServerChangeMerges;
-RecordsByHash s_VEZObjectsByHash;
-RecordsByHash s_VEZObjectsByOldHash;
-
-/// Records with changes that have not been written yet.
-RecordList s_DirtyObjects;
-/// Records whose entries await the server's confirmation.
-RecordList s_PendingWriteObjects;
-
-/// In the order in which they were given.
-std::vector<Grant> s_Grants;
-
-/// A load asked for, with the channel's count of purges when it was asked: a purge since then dropped it.
-struct PendingLoad {
-    Callback<void()> onComplete;
-    int purgeCount = 0;
-    /// Nobody wants it any more: its answer is dropped when it comes.
-    bool cancelled = false;
-};
-std::map<std::int64_t, PendingLoad> s_CompleteFunctions;
-std::set<std::string> s_BadBlobs;
-
-Ref<VEZObject> findIn(const RecordsByHash& records, const std::string& hash) {
-    const auto found = records.find(hash);
-    return found == records.end() ? nullptr : found->second;
-}
-
-/// By now the hash may belong to a record that took this one's place.
-void eraseFrom(RecordsByHash& records, const std::string& hash, const VEZObject& record) {
-    if (findIn(records, hash).get() == &record) records.erase(hash);
-}
-
-std::string versionOf(const ValueMap& object) {
-    const Value& version = object[VEZObject::kFieldLabelVersion];
-    return version.isNull() ? VEZObject::kDefaultVersion : version.asText();
-}
 
 /// Whether the upload of that number holds any of the reward's figures: it must carry the reward's call as well, or a
 /// save that the server stores would hold the reward while the server still holds it as waiting.
@@ -311,44 +187,6 @@ void sendBadBlobs() {
     const ValueList hashes(s_BadBlobs.begin(), s_BadBlobs.end());
     s_BadBlobs.clear();
     TransactionManager::queue(saveFormat::kBadBlobs, &SaveDataManager::onIo2BadBlobs, hashes);
-}
-
-/// A row that a newer client stored may be sound, and only unknown to this one.
-void noteBadBlob(const StoredRow& row) {
-    if (row.appVersion > s_AppVersion) return;
-    Debug::log(fmt::format("onIo2LoadComplete BADBLOB fieldSpec: {} fieldSpecNameHash: {} local/blob version ({}/{})",
-                           row.path, row.storedPathHash, s_AppVersion, row.appVersion));
-    s_BadBlobs.insert(row.storedPathHash);
-}
-
-Value rowsOf(const Value& item) {
-    return item[1];
-}
-
-std::int64_t playerIdOf(const Value& item) {
-    return item[2].asInt64();
-}
-
-void onIo2LoadCompleteEvent(const Value& item) {
-    // Taken out first, because the callback may ask for the same player again.
-    const auto request = s_CompleteFunctions.extract(playerIdOf(item));
-    if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
-    if (request.mapped().cancelled) return;
-    SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
-}
-
-void requestLoad(const char* serviceName, std::int64_t playerId, Callback<void()> onComplete, ValueList params) {
-    if (playerId < 0) throw std::invalid_argument("-1 playerid");
-    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
-        // The load on its way answers this request too; a second one would come back to nobody.
-        if (pending->second.cancelled && pending->second.purgeCount == TransactionManager::s_PurgeAllCount) {
-            pending->second = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
-            return;
-        }
-        Debug::log(fmt::format("replacing loadPersistentData callback for playerId: {}", playerId));
-    }
-    s_CompleteFunctions[playerId] = {std::move(onComplete), TransactionManager::s_PurgeAllCount};
-    TransactionManager::queueCall(serviceName, &onIo2LoadCompleteEvent, std::move(params));
 }
 
 }  // namespace
@@ -560,247 +398,8 @@ int SaveDataManager::refusedUploads() {
     return s_RefusalCount;
 }
 
-// Rewards that the server holds
-
-namespace {
-
-/// Applies the change and notes it as a reward whose call goes up with the uploads that hold its records: those that
-/// wait to go up, or with `onlyWhatChanged`, of those, the ones whose figures the change changed and the root of the
-/// player's save (a raid's results, whose report must ride with the mark of the raid that the root holds).
-Grant& addGrant(const std::function<void()>& apply, const std::string& confirmation, ValueList params,
-                bool onlyWhatChanged = false) {
-    // The figures as the reward finds them, so that it can be taken back by its amounts should it not be given.
-    std::unordered_map<const VEZObject*, Value> before;
-    for (const Ref<VEZObject>& record : SaveDataManager::registeredRecords()) {
-        if (record->isReadWrite()) before.emplace(record.get(), record->figures());
-    }
-    if (apply) apply();
-    Grant granted{.confirmation = confirmation,
-                  .params = std::move(params),
-                  .token = Utils::createUid(),
-                  .playerId = Globals::playerID};
-    const std::string rootPath = std::to_string(Globals::playerID);
-    for (const Ref<VEZObject>& record : s_DirtyObjects.records()) {
-        if (!record->isReadWrite()) continue;
-        const auto found = before.find(record.get());
-        if (onlyWhatChanged && found != before.end() && record->getFieldSpecification() != rootPath) {
-            const Value after = record->figures();
-            if (VEZObject::sameStoredValue(&found->second, &after)) continue;
-        }
-        granted.changes.emplace_back(record, record->unwrittenChanges());
-        granted.shares.push_back({.record = record,
-                                  .before = found == before.end() ? std::nullopt : std::optional(found->second),
-                                  .after = record->figures()});
-    }
-    return s_Grants.emplace_back(std::move(granted));
-}
-
-}  // namespace
-
-void SaveDataManager::grant(const std::function<void()>& apply, const std::string& confirmation, ValueList params) {
-    // What changed before goes up on its own, so that what is left to write is the reward's alone.
-    exec();
-    addGrant(apply, confirmation, std::move(params));
-    exec();
-}
-
-std::string SaveDataManager::grantReported(const std::function<void()>& apply, ReportRefused onRefused) {
-    Grant& granted = addGrant(apply, saveFormat::kRaidReport, {}, true);
-    granted.onRefused = std::move(onRefused);
-    granted.held = true;
-    return granted.token;
-}
-
-void SaveDataManager::releaseReport(const std::string& token, ValueList report) {
-    const auto found = std::ranges::find(s_Grants, token, &Grant::token);
-    if (found == s_Grants.end()) return;
-    found->params = std::move(report);
-    found->held = false;
-    exec();
-}
-
-void SaveDataManager::dropReport(const std::string& token) {
-    std::erase_if(s_Grants, [&token](const Grant& grant) { return grant.token == token; });
-}
-
-bool SaveDataManager::awaitsReport(const std::string& token) {
-    return std::ranges::find(s_Grants, token, &Grant::token) != s_Grants.end();
-}
-
-bool SaveDataManager::awaitsARewardsAnswer() {
-    return std::ranges::any_of(
-        s_Grants, [](const Grant& grant) { return grant.playerId == Globals::playerID && grant.carriedBy != 0; });
-}
-
-bool SaveDataManager::awaitsConfirmation(const std::string& confirmation,
-                                         const std::function<bool(const ValueList& params)>& matches) {
-    return std::ranges::any_of(
-        s_Grants, [&](const Grant& grant) { return grant.confirmation == confirmation && matches(grant.params); });
-}
-
-bool SaveDataManager::awaitsConfirmation(const VEZObject& record) {
-    return std::ranges::any_of(
-        s_Grants, [&](const Grant& grant) { return grant.playerId == Globals::playerID && grant.holds(record); });
-}
-
-SaveDataManager::NotedChanges SaveDataManager::noteChanges(const std::function<void()>& apply) {
-    const std::string rootPath = std::to_string(Globals::playerID);
-    const auto ofTheSave = [&rootPath](const VEZObject& record) {
-        const std::string& path = record.getFieldSpecification();
-        return record.isReadWrite() && (path == rootPath || VEZObject::isPathBelow(path, rootPath));
-    };
-    std::unordered_map<const VEZObject*, Value> before;
-    for (const Ref<VEZObject>& record : registeredRecords()) {
-        if (ofTheSave(*record)) before.emplace(record.get(), record->figures());
-    }
-    if (apply) apply();
-    NotedChanges noted{.playerId = Globals::playerID};
-    for (const Ref<VEZObject>& record : registeredRecords()) {
-        if (!ofTheSave(*record) || record->getIsDeleted()) continue;
-        Value after = record->figures();
-        const auto found = before.find(record.get());
-        if (found != before.end() && VEZObject::sameStoredValue(&found->second, &after)) continue;
-        noted.shares.push_back({.path = record->getFieldSpecification(),
-                                .before = found == before.end() ? std::nullopt : std::optional(found->second),
-                                .after = std::move(after)});
-    }
-    return noted;
-}
-
-void SaveDataManager::takeBack(const NotedChanges& noted) {
-    if (noted.playerId != Globals::playerID) return;
-    for (auto share = noted.shares.rbegin(); share != noted.shares.rend(); ++share) {
-        const Ref<VEZObject> record = getObjectByHash(VEZObject::hashOfPath(share->path));
-        if (!record || !record->isReadWrite() || record->isUnregistered() || record->getIsDeleted()) continue;
-        if (!share->before) {
-            record->takeBackCreation();
-            continue;
-        }
-        record->takeBack(*share->before, share->after, {});
-        if (!record->hasChanges()) s_DirtyObjects.remove(*record);
-    }
-}
-
 void SaveDataManager::onIo2BadBlobs(const Value&) {
     Debug::log("SaveDataManager.onIo2BadBlobs");
-}
-
-// Loading
-
-Value SaveDataManager::acceptedVersions() {
-    return listOf(kOldVersion, kVersion);
-}
-
-void SaveDataManager::loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
-    requestLoad(saveFormat::kLoadMain, playerId, std::move(onComplete), listOf(acceptedVersions()));
-}
-
-void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
-    requestLoad(saveFormat::kLoadPvp, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
-}
-
-void SaveDataManager::loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
-    requestLoad(saveFormat::kLoadLeaderboard, playerId, std::move(onComplete), listOf(playerId, acceptedVersions()));
-}
-
-void SaveDataManager::cancelLoad(std::int64_t playerId) {
-    if (const auto pending = s_CompleteFunctions.find(playerId); pending != s_CompleteFunctions.end()) {
-        pending->second.onComplete = nullptr;
-        pending->second.cancelled = true;
-    }
-}
-
-bool SaveDataManager::isLoadPending(std::int64_t playerId) {
-    const auto found = s_CompleteFunctions.find(playerId);
-    return found != s_CompleteFunctions.end() && found->second.purgeCount == TransactionManager::s_PurgeAllCount;
-}
-
-void SaveDataManager::onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item) {
-    Debug::log("SaveDataManager.onIo2LoadComplete");
-    const std::vector<StoredRow> unattached = SaveTreeLoader::load(playerIdOf(item), rowsOf(item).list());
-    if (playerIdOf(item) == Globals::playerID) std::ranges::for_each(unattached, noteBadBlob);
-    if (onComplete) onComplete();
-}
-
-// The registry
-
-void SaveDataManager::registerClassDefinition(std::uint32_t classNameHash, RecordFactory factory) {
-    s_ClassDefinitions[classNameHash] = factory;
-}
-
-SaveDataManager::RecordFactory SaveDataManager::getClassDefinition(std::uint32_t classNameHash) {
-    const auto found = s_ClassDefinitions.find(classNameHash);
-    return found == s_ClassDefinitions.end() ? nullptr : found->second;
-}
-
-void SaveDataManager::registerSaveObject(VEZObject& record) {
-    if (!s_VEZObjectsByHash.emplace(record.getFieldSpecificationHash(), record).second) {
-        throw DuplicateSaveObject("duplicate registerSaveObject with field: " + record.getSaveObjectName());
-    }
-    s_VEZObjectsByOldHash[record.getOldFieldSpecificationHash()] = record;
-}
-
-void SaveDataManager::unregisterSaveObject(VEZObject& record) {
-    eraseFrom(s_VEZObjectsByHash, record.getFieldSpecificationHash(), record);
-    eraseFrom(s_VEZObjectsByOldHash, record.getOldFieldSpecificationHash(), record);
-    // A destroyed record's delete still goes up, unless its whole tree is dropped: the tree that replaces it may hold
-    // that record again.
-    if (record.getIsDeleted() && !record.isUnregistered()) return;
-    s_DirtyObjects.remove(record);
-    s_PendingWriteObjects.remove(record);
-}
-
-Ref<VEZObject> SaveDataManager::getObjectByHash(const std::string& pathHash) {
-    return findIn(s_VEZObjectsByHash, pathHash);
-}
-
-std::vector<Ref<VEZObject>> SaveDataManager::registeredRecords() {
-    std::vector<Ref<VEZObject>> records;
-    records.reserve(s_VEZObjectsByHash.size());
-    for (const auto& [hash, record] : s_VEZObjectsByHash) records.push_back(record);
-    return records;
-}
-
-Ref<VEZObject> SaveDataManager::getObjectByOldHash(const std::string& oldPathHash) {
-    return findIn(s_VEZObjectsByOldHash, oldPathHash);
-}
-
-void SaveDataManager::saveDirty(VEZObject& record) {
-    if (!record.isReadWrite()) return;
-    s_DirtyObjects.add(record);
-    ++s_ChangeCount;
-}
-
-int SaveDataManager::changeCount() {
-    return s_ChangeCount;
-}
-
-// Fields that the server changes too
-
-void SaveDataManager::addServerChangeMerge(std::uint32_t classNameHash, const std::string& label, MergeFunction merge) {
-    s_ServerChangeMerges[{classNameHash, label}] = merge;
-}
-
-SaveDataManager::MergeFunction SaveDataManager::getServerChangeMerge(std::uint32_t classNameHash,
-                                                                     const std::string& label) {
-    const auto found = s_ServerChangeMerges.find(std::pair(classNameHash, label));
-    return found == s_ServerChangeMerges.end() ? nullptr : found->second;
-}
-
-// Class versions
-
-void SaveDataManager::addVersionUpgrade(std::uint32_t classNameHash, const std::string& oldVersion,
-                                        UpgradeFunction upgrade) {
-    s_VersionUpgrades[classNameHash].push_back({oldVersion, upgrade});
-}
-
-void SaveDataManager::upgradeData(std::uint32_t classNameHash, const std::string& targetVersion, ValueMap& object) {
-    for (int tries = 0; tries < kMaxUpgradeTries && versionOf(object) != targetVersion; ++tries) {
-        for (const VersionUpgradeFunction& step : s_VersionUpgrades[classNameHash]) {
-            if (step.m_OldVersion == versionOf(object)) step.m_Function(object);
-        }
-    }
-    if (versionOf(object) != targetVersion) Debug::log(fmt::format("Unable to upgrade data: {}", classNameHash));
 }
 
 }  // namespace driftkin
