@@ -1330,6 +1330,159 @@ Earned lunarOnceTheGiftIsTakenBack(EarnedOnce& test, std::int64_t player, int ea
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+/// A raid on the player that its attacker never reported, whose next start comes while the raid may still go on:
+/// a load of the battle log once it is over has the game settle it as a defence won. Gives the player's medals before
+/// the settlement and what the defence gains.
+constexpr auto kGameStartsWhileTheRaidMayGoOn = kLongRaid - std::chrono::seconds(30);
+struct UnreportedDefence {
+    int medals = 0;
+    int gain = 0;
+};
+
+UnreportedDefence anUnreportedRaidOnThePlayer(EarnedOnce& test) {
+    static constexpr int kMedals = 100;
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    test.onServer(
+        [defender](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    const UnreportedDefence defence{.medals = kMedals,
+                                    .gain = medals::rankChange(kMedals, test.storedMedalsOf(attacker), true)};
+    startRaid(test, attacker, defender);
+    Clock::advance(std::chrono::milliseconds(kGameStartsWhileTheRaidMayGoOn).count());
+    return defence;
+}
+
+/// In the start that the raid found going on, until the raid can no longer go on.
+void untilTheRaidIsOver() {
+    EarnedOnce::settle();
+    EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsWhileTheRaidMayGoOn).count());
+    EarnedOnce::settle();
+}
+
+/// The settlement's batch is the first that names it; the game ends at `at` around it. Gives the medals shown then.
+int killedAroundTheSettlement(KilledAt at) {
+    untilTheRaidIsOver();
+    std::deque<FaultyTransport::Fault> faults = nothingReachesTheServer();
+    if (at == KilledAt::kBeforeItsAnswer) faults.front() = FaultyTransport::kDropReply;
+    if (at == KilledAt::kBeforeTheNextBatch) faults.push_front(FaultyTransport::kPass);
+    const std::size_t scheduled = faults.size();
+    FaultyTransport& transport = EarnedOnce::spoil(std::move(faults), "io2Save", "finalizeBattle");
+    PvpManager::loadBattleLog();
+    EarnedOnce::runUntil([&transport, scheduled] { return transport.faults.size() < scheduled; });
+    if (at == KilledAt::kBeforeTheNextBatch) {
+        // The answer has come once nothing is on its way, or the next batch has left.
+        EarnedOnce::runUntil([&transport, scheduled] {
+            return TransactionManager::isIdle() || transport.faults.size() < scheduled - 1;
+        });
+    }
+    return Player::player->getMedals();
+}
+
+// A raid on the player was never reported, and the game settles it as a defence won; the game is killed before the
+// settlement's batch reaches the server, after the server ran it and before its answer, or once the answer has come
+// and before the next batch. The defence's medals are the player's once, settled then or at the next start.
+Earned defenceSettledKilledAt(EarnedOnce& test, KilledAt at) {
+    const UnreportedDefence defence = anUnreportedRaidOnThePlayer(test);
+    test.killedStart([at] { return killedAroundTheSettlement(at); });
+    test.startAgain();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(test.ownPlayer())),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(defence.medals + defence.gain)};
+}
+
+Earned defenceSettledKilledBeforeItsBatchRan(EarnedOnce& test) {
+    return defenceSettledKilledAt(test, KilledAt::kBeforeTheBatchRan);
+}
+
+Earned defenceSettledKilledBeforeItsAnswer(EarnedOnce& test) {
+    return defenceSettledKilledAt(test, KilledAt::kBeforeItsAnswer);
+}
+
+Earned defenceSettledKilledBeforeTheNextBatch(EarnedOnce& test) {
+    return defenceSettledKilledAt(test, KilledAt::kBeforeTheNextBatch);
+}
+
+// A raid on the player was never reported, and the game settles it as a defence won; just before its settlement
+// reaches the server, another device of the player's, which viewed the same battle log, settled the same defence and
+// stored the medals that it gained, which makes this device's session stale. The defence's medals are the player's
+// once.
+Earned defenceSettledOnTheOtherDeviceFirst(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const UnreportedDefence defence = anUnreportedRaidOnThePlayer(test);
+    test.startAgain();
+    untilTheRaidIsOver();
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [&test, player, defence] {
+        test.onServer([player, defence](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET finalized = 1 WHERE defender_id = ?", player);
+            context.saves.setFields(player, {}, ValueMap{{"medals", defence.medals + defence.gain}});
+            context.players.requireReload(player);
+        });
+    };
+    PvpManager::loadBattleLog();
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(player)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(defence.medals + defence.gain)};
+}
+
+/// The gift that `openTheGiftOnceTheLogHasCome` opens.
+Ref<GiftVO> s_GiftToOpen;
+
+/// Opens the gift once the battle log has come, just before the channel takes a batch: the gift's check then goes in
+/// the batch that settles the defence.
+void openTheGiftOnceTheLogHasCome() {
+    if (PvpManager::s_BattleLog.empty()) return;
+    TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+    GiftManager::giveThisGift(*std::exchange(s_GiftToOpen, nullptr), nullptr);
+}
+
+// A raid on the player was never reported, and the game settles it as a defence won. The player opens a staff gift
+// in the same moment, and loses medals of their own while that batch is on its way; before the gift's upload is
+// stored, another device of the player's opens the same gift, so the server refuses it and every upload that holds
+// the gift's figures with its call. The upload of the medals lost, written before, is stored. The game is killed
+// before anything else goes up: the defence's medals stay, once, beside the player's own loss.
+Earned defenceSettledBesideAGiftOpenedElsewhere(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const UnreportedDefence defence = anUnreportedRaidOnThePlayer(test);
+    giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    static constexpr int kLost = kMedalsLostBesideTheSettlement;
+    test.killedStart([&test, player, defence] {
+        untilTheRaidIsOver();
+        s_GiftToOpen = waitingGiftOf(kGiftOfLunar);
+        PvpManager::s_BattleLog.clear();
+        TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+        transport.beforeBatchWith = "finalizeBattle";
+        transport.beforeThatBatch = [&test, &transport, player] {
+            Player::player->adjustMedals(-kLost);
+            SaveDataManager::exec();
+            transport.beforeBatchWith = kConfirmGift;
+            transport.beforeThatBatch = [&test, player] { openedElsewhere(test, player, kGiftOfLunar); };
+        };
+        PvpManager::loadBattleLog();
+        EarnedOnce::runUntil([&test, player, defence] {
+            const int stored = test.storedMedalsOf(player);
+            return stored == defence.medals - kLost || stored == defence.medals + defence.gain - kLost;
+        });
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("taken back"))) << "the gift refused";
+        EarnedOnce::spoil(nothingReachesTheServer());
+        return 0;
+    });
+    test.startAgain();
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(player)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(defence.medals + defence.gain - kLost)};
+}
+
 // The player opens a staff gift of lunar, its upload is held up, and the player finds a little lunar meanwhile; then
 // another device of the player's opens the same gift. The server refuses the upload, and the game takes the gift back
 // by its amount: the lunar found stays, and goes up.
@@ -3558,6 +3711,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ADefenceSettledAsAnUploadWrittenBeforeItsAnswerFollows",
             &defenceSettledAsAnUploadWrittenBeforeItsAnswerFollows},
         Row{"ADefenceSettledAheadOfAnUploadInItsBatch", &defenceSettledAheadOfAnUploadInItsBatch},
+        Row{"ADefenceSettledKilledBeforeItsBatchRan", &defenceSettledKilledBeforeItsBatchRan},
+        Row{"ADefenceSettledKilledBeforeItsAnswer", &defenceSettledKilledBeforeItsAnswer},
+        Row{"ADefenceSettledKilledBeforeTheNextBatch", &defenceSettledKilledBeforeTheNextBatch},
+        Row{"ADefenceSettledBesideAGiftOpenedElsewhere", &defenceSettledBesideAGiftOpenedElsewhere},
+        Row{"ADefenceSettledOnTheOtherDeviceFirst", &defenceSettledOnTheOtherDeviceFirst},
         Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
         Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
         Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
