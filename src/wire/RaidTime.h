@@ -21,4 +21,9 @@ inline constexpr char kCountedLost[] = "countedLost";
 /// what the results brought is taken back.
 inline constexpr char kSettledAsDefence[] = "settledAsDefence";
 
+/// What the answer to a defender's settlement of a raid adds when it rides inside the upload that holds the medals of
+/// the defence, and the server did not settle the raid so: its attacker's report came first, another device of the
+/// defender's settled it, or the raid may still go on. The upload is refused, and the game takes those medals back.
+inline constexpr char kNoDefenceToSettle[] = "noDefenceToSettle";
+
 }  // namespace driftkin::raids

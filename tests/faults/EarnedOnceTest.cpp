@@ -1077,10 +1077,10 @@ Earned raidOnAPlayerWhoSpendsAndWinsMeanwhile(EarnedOnce& test) {
             .earned = double(lunar - kSpentLunar - kStolenLunar)};
 }
 
-// A raid on the player was never reported, and the game settles it as a defence won, crediting the medals that the
-// server credits to its own copy too; before their upload another raid lands, which moves medals and makes the session
-// stale. The reload keeps the medals that the server left: those of the defence are no change of the player's own, to
-// be added to them a second time.
+// A raid on the player was never reported, and the game settles it as a defence won, with the medals that the server
+// stores with the settlement; then, before any other upload, another raid lands, which moves medals and makes the
+// session stale. The reload keeps the medals that the server left: those of the defence are stored already, no change
+// of the player's own to be added to them a second time.
 Earned defenceSettledJustBeforeARaidLands(EarnedOnce& test) {
     const std::int64_t defender = test.ownPlayer();
     const std::int64_t attacker = test.addPlayer("Raider");
@@ -1092,7 +1092,7 @@ Earned defenceSettledJustBeforeARaidLands(EarnedOnce& test) {
     EarnedOnce::runFor(std::chrono::milliseconds(kLongestRaid - kGameStartsAt).count());
     EarnedOnce::settle();
     PvpManager::loadBattleLog();
-    EarnedOnce::runUntil([before] { return Player::player->getMedals() != before; });
+    EarnedOnce::runUntil([&test, defender, before] { return test.storedMedalsOf(defender) != before; });
 
     const std::int64_t secondRaider = test.addPlayer("Second raider");
     // The first raider's view of the homeworld ended long ago.

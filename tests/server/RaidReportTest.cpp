@@ -599,6 +599,60 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
     EXPECT_EQ(settled(older), 7);
 }
 
+// The defender's settlement of a raid that its attacker never reported rides inside the upload that holds the medals
+// of the defence, and runs in the upload's own step: taken, it marks the battle settled and the upload stores the
+// medals, which the server does not credit a second time; the same upload again finds its token marked. A settlement
+// that settles nothing (the raid may still go on, or another device settled it first) refuses the whole upload and
+// says so, and stores none of it. An older game's plain settlement still has the server credit the medals.
+TEST_F(RaidReports, ADefenceSettledInsideTheUploadOfItsMedalsRunsInTheSameStep) {
+    const auto uploadWith = [](const Raid& raid, int medals, const std::string& token) {
+        ValueList entries{update(std::to_string(raid.defenderId), ValueMap{{"medals", medals}})};
+        entries.form = ValueList::kArray;
+        const ValueMap settlement{
+            {"defenderId", raid.defenderId}, {"battleId", raid.battleId}, {"starRating", 0}, {"lunarStolen", 0}};
+        ValueList settlementCall = listOf(kRaidReport, listOf(settlement), token);
+        return call(kSave, listOf(0, 1003, entries, listOf(settlementCall)));
+    };
+    const auto settled = [this](const Raid& raid) {
+        Value row;
+        server->backend().with([&](Context& context) {
+            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
+        });
+        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
+    };
+    const auto refusal = [](const std::string& token) {
+        return fmt::format("{}{} {}", kReportRefused, token, raids::kNoDefenceToSettle);
+    };
+    const int gain = medals::rankChange(1000, 1000, true);
+    ASSERT_GT(gain, 0);
+
+    const Raid raid = raidOn({.medals = 1000}, {.medals = 1000, .lunar = 9000});
+    const Value early = batch(raid.defender, listOf(uploadWith(raid, 1000 + gain, "token-early")))[1][0];
+    EXPECT_EQ(early[0][kItemError].asText(), refusal("token-early")) << "while the raid may still go on";
+    EXPECT_EQ(storedHomeworld(raid.defenderId)["medals"].asInt(), 1000) << "none of the refused upload stored";
+    EXPECT_EQ(settled(raid), -1);
+
+    Clock::advance(301'000);
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply = batch(raid.defender, listOf(uploadWith(raid, 1000 + gain, "token-settle")))[1][0];
+        EXPECT_FALSE(reply[0].has(kItemError)) << asked << "a settlement taken";
+        EXPECT_EQ(settled(raid), 0) << asked << "the raid settled as a defence won";
+        EXPECT_EQ(storedHomeworld(raid.defenderId)["medals"].asInt(), 1000 + gain) << asked << "the medals once";
+    }
+    const Value second = batch(raid.defender, listOf(uploadWith(raid, 1000 + 2 * gain, "token-other")))[1][0];
+    EXPECT_EQ(second[0][kItemError].asText(), refusal("token-other")) << "the same defence settled on another device";
+    EXPECT_EQ(storedHomeworld(raid.defenderId)["medals"].asInt(), 1000 + gain) << "none of that upload stored";
+    EXPECT_FALSE(finalize(raid, report(raid, 100))[1].asBool()) << "the attacker's report after the defence";
+
+    const Raid older = raidOn({.medals = 2000}, {.medals = 2000, .lunar = 9000});
+    Clock::advance(301'000);
+    const ValueMap plain{{"defenderId", older.defenderId}, {"battleId", older.battleId}};
+    EXPECT_TRUE(ask(older.defender, "finalizeBattle", listOf(plain))[1].asBool()) << "an older game's plain settlement";
+    EXPECT_EQ(settled(older), 0);
+    EXPECT_EQ(storedHomeworld(older.defenderId)["medals"].asInt(), 2000 + medals::rankChange(2000, 2000, true))
+        << "credited by the server";
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

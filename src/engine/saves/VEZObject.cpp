@@ -276,11 +276,6 @@ bool VEZObject::mergeServerChange(const InlineField& field, const Value* stored)
         field.storage);
 }
 
-void VEZObject::noteSameChangeOnTheServer(const std::string& label, double amount) {
-    const Value* known = m_StoredFields.find(label);
-    m_StoredFields.set(label, (known && !known->isNull() ? known->asNumber() : 0) + amount);
-}
-
 bool VEZObject::sameStoredValue(const Value* a, const Value* b) {
     if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
     if (a->isNumber() || b->isNumber())

@@ -122,9 +122,6 @@ public:
     /// with this game's own change added, to go up; any other drops this game's change, and the server's value
     /// stands. The other changes stay, to go up again. Gives the changes dropped.
     virtual ChangeBits takeChangesTheServerMade(const Value& storedObject);
-    /// The server has changed its own copy of a field by that amount as well, by the same rule as this game, which
-    /// uploads the same figure: that part of this game's change is not its own (a defence that both sides credit).
-    void noteSameChangeOnTheServer(const std::string& label, double amount);
 
     // Rewards taken back
 

@@ -279,34 +279,61 @@ void onBattleRecords(const Value& reply) {
 
 // ---- The battle log ----
 
-/// The settlements of defences that wait for the next batch, in the log's order.
-std::vector<std::function<void()>> s_DefenceSettlements;
+/// The settlement of a defence that rides inside the uploads holding its medals, until one of them is stored or the
+/// server refuses it (see `SaveDataManager::grantReported`).
+struct DefenceSettlement {
+    std::string token;
+    /// What the defence's medals did to the save, taken back should the server settle nothing.
+    SaveDataManager::NotedChanges gain;
+};
 
-/// Runs just before the channel takes its next batch, so that the settlements come last in it: an upload that the game
-/// wrote before them is stored ahead of the server's credit, not over it.
-void sendDefenceSettlements() {
-    TransactionManager::removePreTransactionCallback(&sendDefenceSettlements);
-    for (const std::function<void()>& send : std::exchange(s_DefenceSettlements, {})) send();
+/// By battle.
+std::map<int, DefenceSettlement> s_DefenceSettlements;
+
+/// The server settled nothing by the settlement of that token: the raid's attacker reported it first, another device
+/// of the player's settled it, or it may still go on. Nothing of the upload was stored, and the medals that the game
+/// added for the defence are taken back by their amount; what else the upload held goes up again.
+void onDefenceSettlementRefused(const std::string& token, const std::string& why) {
+    const auto refused =
+        std::ranges::find_if(s_DefenceSettlements, [&token](const auto& entry) { return entry.second.token == token; });
+    if (refused == s_DefenceSettlements.end()) return;
+    Debug::log(fmt::format("PvpManager: the server settled no defence by battle {} ({}); its medals are taken back",
+                           refused->first, why));
+    const SaveDataManager::NotedChanges gain = std::move(refused->second.gain);
+    s_DefenceSettlements.erase(refused);
+    SaveDataManager::takeBack(gain);
+    SaveDataManager::exec();
+}
+
+/// Whether the settlement of that battle waits for the server to store an upload that holds it.
+bool awaitsSettlement(int battleId) {
+    std::erase_if(s_DefenceSettlements,
+                  [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.second.token); });
+    return s_DefenceSettlements.contains(battleId);
 }
 
 /// A battle that its attacker never reported counts as a defence that the player won, once the server takes it so:
-/// until the longest raid has had its time, the attacker's report may still come.
+/// until the longest raid has had its time the attacker's report may still come, and the battle waits for a later load
+/// of the log. The medals go into the player's save at once, and the settlement rides inside the uploads that hold
+/// them, so that the server counts the defence exactly when it stores them, whichever batch a kill or a refusal takes.
+/// A log that comes while no save of the player's is loaded to hold them has the server settle the defence on its own
+/// and credit them to the stored save, which the next load brings.
 void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
+    if (TimeManager::getServerTime() < record.m_AttackTime + raids::kLongestRaidSeconds) return;
+    const Ref<Player> player = Player::player;
+    if (!player || !player->m_PlayerDataLoaded || player->playerID != Globals::playerID) {
+        return PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0, nullptr);
+    }
+    if (awaitsSettlement(record.m_Id)) return;
     const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
-    if (s_DefenceSettlements.empty()) TransactionManager::addPreTransactionCallback(&sendDefenceSettlements);
-    s_DefenceSettlements.emplace_back([defenderId = record.m_DefenderId, battleId = record.m_Id, gain] {
-        PvpManager::finalizeBattle(defenderId, battleId, 0, 0, nullptr, [gain](bool taken) {
-            if (!taken || !Player::player) return;
-            Player::player->adjustMedals(gain);
-            // The server credited the same medals to its copy, so they are no change of the player's own to add to
-            // what a raid leaves there.
-            Player::player->m_PlayerSaveData->noteSameChangeOnTheServer(PlayerSaveData::kFieldLabelMedals, gain);
-            // An upload written while the settlement was on its way has not left yet, and holds the medals without
-            // the gain: stored after the credit, it would take it away. The figure with the gain goes up right behind
-            // it, in the same batch, so that a game that ends then keeps the medals.
-            SaveDataManager::exec();
-        });
-    });
+    SaveDataManager::NotedChanges noted;
+    const std::string token = SaveDataManager::grantReported(
+        [&] { noted = SaveDataManager::noteChanges([&] { player->adjustMedals(gain); }); },
+        &onDefenceSettlementRefused);
+    s_DefenceSettlements[record.m_Id] = {.token = token, .gain = std::move(noted)};
+    ValueMap settlement{
+        {"defenderId", record.m_DefenderId}, {"battleId", record.m_Id}, {"starRating", 0}, {"lunarStolen", 0}};
+    SaveDataManager::releaseReport(token, listOf(std::move(settlement)));
 }
 
 void onBattleLog(const Value& reply) {

@@ -43,7 +43,8 @@ public:
     /// The row of the table `devices` that logged in.
     const std::int64_t deviceId;
     /// A reward's call that runs inside an upload under a token, which names one giving of the reward: a reward given
-    /// already refuses it, so that a second giving (by another device of the account) is not stored.
+    /// already refuses it, so that a second giving (by another device of the account) is not stored. A raid's report
+    /// and a defence's settlement run so too.
     bool underToken = false;
     /// Runs in a step of its own once the call has been refused and what it wrote undone: what a refused call must
     /// still keep (a raid's report refused inside an upload still settles the raid as the report alone would).

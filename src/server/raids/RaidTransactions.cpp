@@ -213,9 +213,14 @@ void creditDefence(Context& call, const Value& battle) {
 
 /// A raid that its attacker never reported, once the report can no longer come, counts as a defence won. Its record
 /// is then the two parties as they set out, so that both sides' logs show whose beasts met and why nothing replays.
-void settleAsDefence(Context& context, const Value& battle) {
+void finalizeAsDefence(Context& context, const Value& battle) {
     context.db.run("UPDATE raid_battles SET finalized = 1, record = COALESCE(parties, record) WHERE id = ?",
                    battle["id"]);
+}
+
+/// As `finalizeAsDefence`, with the defence's medals credited to the defender's save.
+void settleAsDefence(Context& context, const Value& battle) {
+    finalizeAsDefence(context, battle);
     creditDefence(context, battle);
 }
 
@@ -373,16 +378,24 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         // cannot count the raid lost once its results have been counted here.
         call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ? AND raid IS NULL", raid, battle["id"]);
     }
+    // A defender's settlement that rides inside the upload holding the medals of the defence (under the upload's
+    // token) refuses that upload when it settles nothing, so that the save never holds medals of a defence that the
+    // server did not count; taken, it credits nothing, the upload storing the medals itself.
+    const bool settledWithItsMedals = !byAttacker && call.underToken;
     if (battle["finalized"].asBool()) {
         // The attacker's game has counted what it reports, taken or not.
         if (byAttacker) countAttackersSide(call, battle);
-        return listOf(false);
+        return settledWithItsMedals ? listOf(false, raids::kNoDefenceToSettle) : listOf(false);
     }
     if (!byAttacker && !byDefender) throw Refusal("only a side of a battle reports it");
     const bool timeIsOver = battle["battle_time"].asInt64() + kLongestRaidSeconds <= call.now;
     if (!byAttacker) {
-        if (!timeIsOver) return listOf(false);
-        settleAsDefence(call, battle);
+        if (!timeIsOver) return settledWithItsMedals ? listOf(false, raids::kNoDefenceToSettle) : listOf(false);
+        if (settledWithItsMedals) {
+            finalizeAsDefence(call, battle);
+        } else {
+            settleAsDefence(call, battle);
+        }
         return listOf(true);
     }
     // A report that a failing connection held back past the raid's time still counts, since the attacker's game has

@@ -124,7 +124,10 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
 /// battle settled already) lets the upload stand, and its token is marked, so that the same upload sent again finds
 /// it taken. A report refused because the raid counts otherwise (lost on another device, or as a defence) refuses the
 /// whole upload, and what the refusal settled is kept: the report alone is run again once the upload is undone. A
-/// report that the server cannot take at all refuses the upload as well.
+/// report that the server cannot take at all refuses the upload as well. The defender's settlement of a raid that its
+/// attacker never reported rides the same way, in the upload that holds the defence's medals: taken, it marks the
+/// battle settled and the upload stores the medals; a raid settled already, or one that may still go on, refuses the
+/// upload.
 void confirmReport(Call& call, Call& reporting, const std::string& token) {
     const Bytes report = rewardOf(kRaidReport, Value(reporting.params()));
     if (const auto marked = markedUnder(call, token)) {
@@ -134,6 +137,7 @@ void confirmReport(Call& call, Call& reporting, const std::string& token) {
         return;
     }
     ValueList answer;
+    reporting.underToken = true;
     try {
         answer = call.registry->run(kRaidReport, reporting);
     } catch (const Refusal& error) {
@@ -142,12 +146,15 @@ void confirmReport(Call& call, Call& reporting, const std::string& token) {
         refuseReport(call, token, kReportNotTaken, error.what());
     }
     if (answer.size() > 1 && answer[1].isText()) {
-        call.keptOnRefusal = [context = Context(call), player = call.playerId, device = call.deviceId,
-                              params = reporting.params()] {
-            Call again(context, player, device, params);
-            context.registry->run(kRaidReport, again);
-        };
         std::string why = answer[1].asText();
+        // A defender's settlement that settled nothing has nothing to keep.
+        if (why != raids::kNoDefenceToSettle) {
+            call.keptOnRefusal = [context = Context(call), player = call.playerId, device = call.deviceId,
+                                  params = reporting.params()] {
+                Call again(context, player, device, params);
+                context.registry->run(kRaidReport, again);
+            };
+        }
         if (why == raids::kSettledAsDefence) why += fmt::format(" {}", answer.size() > 2 ? answer[2].asInt() : 0);
         refuseReport(call, token, why, answer[1].asText());
     }
