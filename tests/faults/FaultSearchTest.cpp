@@ -1318,10 +1318,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the server's answer to a device's report of a raid's loss asked again, as it answered first (refused as if the
 //     other device's): seed 55, whose device A is killed during its raid and whose next start, which counts the raid
 //     lost, is killed too, so that the start after it reports the loss again
-//   the medals of a defence won sent up at once when its settlement is answered, behind an upload written while the
-//     settlement was on its way (only at the next timed upload): seed 302283, whose device B settles the raid on the
-//     player while the upload of A's raid, counted lost at B's reload, waits, and is killed once that upload has
-//     stored the medals without the defence's
+//   a defence won whose medals an upload written before them could take from the stored save: seed 302283, whose
+//     device B settles the raid on the player while the upload of A's raid, counted lost at B's reload, waits, and is
+//     killed once that upload is stored. It found the loss when the server credited the medals apart from the game's
+//     upload; with the settlement riding inside the upload that holds the medals, it is kept as a guard
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
