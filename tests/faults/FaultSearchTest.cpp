@@ -1322,6 +1322,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     device B settles the raid on the player while the upload of A's raid, counted lost at B's reload, waits, and is
 //     killed once that upload is stored. It found the loss when the server credited the medals apart from the game's
 //     upload; with the settlement riding inside the upload that holds the medals, it is kept as a guard
+//   a defence's medals in the upload that carries its settlement (added after it, to go with the next upload): seed 1,
+//     whose medals count the defence twice (48 where 24) once a reload has added them to what the server stored
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
