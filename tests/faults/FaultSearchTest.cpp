@@ -1324,6 +1324,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     upload; with the settlement riding inside the upload that holds the medals, it is kept as a guard
 //   a defence's medals in the upload that carries its settlement (added after it, to go with the next upload): seed 1,
 //     whose medals count the defence twice (48 where 24) once a reload has added them to what the server stored
+//   the server's credit of a defence's medals left out when its settlement rides inside the upload that holds them
+//     (credited on top of them): seeds 1, 9, 12, 55, 58, 71, 2837, 181444, 222036 and 285136
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
