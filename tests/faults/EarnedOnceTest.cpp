@@ -3408,6 +3408,150 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
     EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next start";
 }
 
+/// When the device that counts its raid lost is killed, around the batch that carries that loss.
+enum class LossKilledAt {
+    /// The batch never reached the server.
+    kBeforeTheBatchRan,
+    /// The server ran the batch, and its answer never came.
+    kBeforeItsAnswer,
+    /// The answer came, and the next batch never left.
+    kAfterItsAnswer,
+};
+
+/// Which game finds the raid's mark next, after that kill.
+enum class NextToFindTheRaid {
+    /// The device that was killed, at its next start.
+    kItsOwnStart,
+    /// The other device of the player's, at a start once the raid is older than any raid lasts.
+    kTheOtherDevicesStart,
+    /// The other device, started while the raid was still young enough to be fought, at a reload after that.
+    kTheOtherDevicesReload,
+};
+
+/// The player's raid, registered and marked in the stored save, is cut by a kill in the middle of its battle; the
+/// same device's next start counts it lost and is killed around the batch that carries that loss, as `at` says. Then
+/// `next` finds what the save marks. Checks that the raid costs its risk once, wherever the kill fell: the server
+/// settles the battle as lost, and the save that it stores and the game shows lack the medals at risk.
+void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, NextToFindTheRaid next) {
+    constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int risk = test.killedStart([defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        PvpManager::battlePlayer(defender);
+        for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) EarnedOnce::frame();
+        EXPECT_TRUE(game->m_Battle) << "the raid begins";
+        // The registration and the save that marks the raid go up; the kill comes in the middle of the battle.
+        EarnedOnce::runFor(3000);
+        EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
+        return Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    });
+    ASSERT_LT(risk, 0) << "the raid had medals at stake";
+    std::int64_t battle = 0;
+    test.onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+    });
+    ASSERT_GT(battle, 0);
+
+    // The next start of the same device counts the raid lost, and is killed around the batch of that loss.
+    test.killedStart(
+        [] {
+            // No timed upload comes before the kill.
+            SaveDataManager::setNoSaveTimeInSecs(600);
+            EarnedOnce::runFor(3000);
+            Journey::current().takeProblems();
+            return 0;
+        },
+        [at] {
+            std::deque<FaultyTransport::Fault> faults;
+            switch (at) {
+                case LossKilledAt::kBeforeTheBatchRan: faults = {FaultyTransport::kDelay}; break;
+                case LossKilledAt::kBeforeItsAnswer: faults = {FaultyTransport::kNoReply}; break;
+                case LossKilledAt::kAfterItsAnswer: faults = {FaultyTransport::kPass, FaultyTransport::kDelay}; break;
+            }
+            EarnedOnce::spoil(std::move(faults), "io2Save", "finalizeBattle").delayMillis = 600'000;
+        });
+
+    if (next != NextToFindTheRaid::kItsOwnStart) {
+        // The test's own start plays the other device: its storage holds another device's mark.
+        Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
+    }
+    if (next == NextToFindTheRaid::kTheOtherDevicesStart)
+        Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    test.startAgain();
+    if (next == NextToFindTheRaid::kTheOtherDevicesReload) {
+        EXPECT_EQ(Player::player->getMedals(), kMedals) << "the raid left to its device by the start";
+        Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+        test.makeTheSessionStale(player);
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+        EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+        ASSERT_TRUE(EarnedOnce::answerTheNotice());
+    }
+    EarnedOnce::runFor(20000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals + risk) << "the risk taken once, on the server";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "and in the game";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next load";
+}
+
+// The device that counts its raid lost is killed before the batch with the loss reaches the server: nothing counted
+// it, and whichever game finds the raid next counts it lost, once.
+TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossLeftCostsItsRiskOnceOnTheOtherDevice) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeTheBatchRan,
+                                        NextToFindTheRaid::kTheOtherDevicesStart);
+}
+
+// The server takes the loss for the device that reported it, which is killed before the answer comes. Its own next
+// start asks again and is answered as before.
+TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceAtItsNextStart) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart);
+}
+
+// As the row before, with the other device the next to find the raid: its own report of the loss is refused, the raid
+// being counted for the device that was killed, which never charged the medals. The loss must still cost them.
+TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceOnTheOtherDevice) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer,
+                                        NextToFindTheRaid::kTheOtherDevicesStart);
+}
+
+// As the row before, the other device having started while the raid was young, so that it left the raid to its
+// device; a reload of that device later counts it lost.
+TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceAtTheOtherDevicesReload) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer,
+                                        NextToFindTheRaid::kTheOtherDevicesReload);
+}
+
+// The loss's answer came, and the device was killed before the save without the medals at risk went up.
+TEST_F(EarnedOnce, ARaidCountedLostKilledAfterTheLossesAnswerCostsItsRiskOnceAtItsNextStart) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kAfterItsAnswer, NextToFindTheRaid::kItsOwnStart);
+}
+
+TEST_F(EarnedOnce, ARaidCountedLostKilledAfterTheLossesAnswerCostsItsRiskOnceOnTheOtherDevice) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kAfterItsAnswer, NextToFindTheRaid::kTheOtherDevicesStart);
+}
+
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
 // device's raid, registered meanwhile, whose report is still to come. The loss is reported for this device's own
 // battle, and the other device's win is settled as it was fought.

@@ -555,9 +555,13 @@ std::string PvpManager::raidOfMark(const std::string& device, std::uint32_t star
 }
 
 std::string PvpManager::deviceMark(bool make) {
+    // The mark is the storage's: another storage is another device.
     static std::string mark;
-    if (!mark.empty()) return mark;
+    static std::string markedIn;
     const std::string path = Files::inStorage(kDeviceMarkFile);
+    if (path != markedIn) mark.clear();
+    markedIn = path;
+    if (!mark.empty()) return mark;
     try {
         if (Files::exists(path)) mark = Files::readText(path);
         if (mark.empty() && make) {
