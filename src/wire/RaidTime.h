@@ -12,8 +12,13 @@ namespace driftkin::raids {
 inline constexpr std::int64_t kLongestRaidSeconds = 300;
 
 /// What the answer to a raid's report adds when the server refused it because a device of the player's counted the
-/// raid lost first: the raid counts once, as lost, and what its results brought is taken back.
+/// raid lost first: the raid counts once, as lost, and what its results brought is taken back. A report of the raid's
+/// loss from the other device is refused so as well, and what it charged is taken back.
 inline constexpr char kCountedLost[] = "countedLost";
+
+/// What the answer to a report of a raid's loss adds when the server refused it because the raid was counted by its
+/// own report first (its results, or a report that came too late to settle it): the loss costs nothing.
+inline constexpr char kCountedByItsReport[] = "countedByItsReport";
 
 /// What the answer to a raid's report adds when the server refused a won raid's results because the defender's game
 /// had settled the raid as a defence won, its report having come too late: the raid counts once, as that defence. The

@@ -653,6 +653,79 @@ TEST_F(RaidReports, ADefenceSettledInsideTheUploadOfItsMedalsRunsInTheSameStep) 
         << "credited by the server";
 }
 
+// A raid's loss that rides inside the upload that charges its medals and clears its mark is taken in the step that
+// stores the upload: taken, both stand, and the same upload again is answered by its token. The other device's loss of
+// the same raid, and a loss of a raid whose results were reported, refuse the whole upload and say why, so that the
+// other device stores nothing of its charge. An older game's plain report of the loss is answered as before.
+TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) {
+    const auto lossOf = [](const std::string& mark, std::int64_t battleId, const char* device) {
+        return ValueMap{{"defenderId", 0},  {"battleId", battleId}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", mark},         {"device", device}};
+    };
+    const auto uploadWith = [](const Login& login, int medals, const ValueMap& loss, const std::string& token) {
+        ValueList entries{
+            update(std::to_string(login.playerId), ValueMap{{"medals", medals}, {"pvpBattleOpen", false}})};
+        entries.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, listOf(listOf(kRaidReport, listOf(loss), token))));
+    };
+    const auto losses = [this](const Raid& raid) {
+        std::int64_t count = 0;
+        server->backend().with([&](Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM raid_losses WHERE attacker_id = ?", raid.attacker.playerId)
+                        .asInt64();
+        });
+        return count;
+    };
+    const auto stars = [this](const Raid& raid) {
+        Value row;
+        server->backend().with([&](Context& context) {
+            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
+        });
+        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
+    };
+
+    const Raid lost = raidOn({.medals = 1000}, {.medals = 1000, .lunar = 9000});
+    const std::string mark = fmt::format("phone@{}", lost.battleId);
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply = batch(
+            lost.attacker, listOf(uploadWith(lost.attacker, 980, lossOf(mark, lost.battleId, "phone"), "loss")))[1][0];
+        EXPECT_FALSE(reply[0].has(kItemError)) << asked << "the loss taken";
+        EXPECT_EQ(storedHomeworld(lost.attacker.playerId)["medals"].asInt(), 980) << asked << "with its charge";
+        EXPECT_EQ(stars(lost), 0) << asked << "the battle settled as lost";
+        EXPECT_EQ(losses(lost), 1) << asked << "once";
+    }
+    for (const std::int64_t named : {lost.battleId, std::int64_t{0}}) {
+        const Value reply = batch(lost.attacker, listOf(uploadWith(lost.attacker, 960, lossOf(mark, named, "tablet"),
+                                                                   fmt::format("tablet-{}", named))))[1][0];
+        EXPECT_EQ(reply[0][kItemError].asText(),
+                  fmt::format("{}tablet-{} {}", kReportRefused, named, raids::kCountedLost))
+            << "the other device's loss refuses its upload, and says why";
+        EXPECT_EQ(storedHomeworld(lost.attacker.playerId)["medals"].asInt(), 980) << "none of that upload stored";
+    }
+
+    const Raid won = raidOn({.medals = 1500}, {.medals = 1500, .lunar = 9000});
+    const std::string wonMark = fmt::format("phone@{}", won.battleId);
+    ValueMap win = report(won, 100);
+    win.set("raid", wonMark);
+    EXPECT_TRUE(finalize(won, win)[1].asBool());
+    const int afterTheWin = storedHomeworld(won.attacker.playerId)["medals"].asInt();
+    const Value refused = batch(
+        won.attacker, listOf(uploadWith(won.attacker, afterTheWin - 20, lossOf(wonMark, 0, "tablet"), "late")))[1][0];
+    EXPECT_EQ(refused[0][kItemError].asText(), fmt::format("{}late {}", kReportRefused, raids::kCountedByItsReport))
+        << "a loss of a raid whose results were reported";
+    EXPECT_EQ(storedHomeworld(won.attacker.playerId)["medals"].asInt(), afterTheWin) << "stores nothing";
+    EXPECT_EQ(stars(won), 7) << "and the win stands";
+
+    const Raid older = raidOn({.medals = 2000}, {.medals = 2000, .lunar = 9000});
+    const std::string olderMark = fmt::format("phone@{}", older.battleId);
+    EXPECT_TRUE(finalize(older, lossOf(olderMark, older.battleId, "phone"))[1].asBool()) << "a plain loss";
+    EXPECT_TRUE(finalize(older, lossOf(olderMark, older.battleId, "phone"))[1].asBool()) << "asked again";
+    const Value other = finalize(older, lossOf(olderMark, older.battleId, "tablet"));
+    EXPECT_FALSE(other[1].asBool()) << "the other device's plain loss";
+    EXPECT_EQ(other[2].asText(), raids::kCountedLost) << "says why after its answer";
+    EXPECT_EQ(stars(older), 0);
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

@@ -286,14 +286,15 @@ Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string&
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
 /// reported it first, and counts on that device only once taken. The same device's report again (a start after a
 /// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported,
-/// whether the report names the battle or only the raid whose mark the results named. The battle, when known and not
-/// yet settled, is settled as lost.
+/// whether the report names the battle or only the raid whose mark the results named; the reply to a refusal then
+/// says why (`raids::kCountedLost`, `raids::kCountedByItsReport`), which older games do not read, and for which an
+/// upload that carries the loss refuses itself whole. The battle, when known and not yet settled, is settled as lost.
 ValueList reportLossOfARaid(Call& call, const Value& report) {
     const std::string device = markOf(report, "device");
     const std::string raid = markOf(report, "raid");
     const Value counted =
         call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
-    if (!counted.isNull()) return listOf(counted.asText() == device);
+    if (!counted.isNull()) return counted.asText() == device ? listOf(true) : listOf(false, raids::kCountedLost);
     const std::int64_t battleId = report["battleId"].asInt64();
     Value battle;
     if (battleId > 0) {
@@ -303,7 +304,7 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
         battle = battleOfRaid(call, call.playerId, raid);
     }
     if (!battle.isNull()) {
-        if (battle["attacker_counted"].asBool()) return listOf(false);
+        if (battle["attacker_counted"].asBool()) return listOf(false, raids::kCountedByItsReport);
         settleAsLost(call, battle);
     }
     call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", call.playerId,

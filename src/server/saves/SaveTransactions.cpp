@@ -123,11 +123,12 @@ void confirmTokened(Call& call, const std::string& name, Call& confirming, const
 /// results exactly when the server has settled the raid by them. A report taken (or one answered plainly, as for a
 /// battle settled already) lets the upload stand, and its token is marked, so that the same upload sent again finds
 /// it taken. A report refused because the raid counts otherwise (lost on another device, or as a defence) refuses the
-/// whole upload, and what the refusal settled is kept: the report alone is run again once the upload is undone. A
-/// report that the server cannot take at all refuses the upload as well. The defender's settlement of a raid that its
-/// attacker never reported rides the same way, in the upload that holds the defence's medals: taken, it marks the
-/// battle settled and the upload stores the medals; a raid settled already, or one that may still go on, refuses the
-/// upload.
+/// whole upload, and what the refusal settled is kept: the report alone is run again once the upload is undone. So
+/// does a raid's loss that rides inside the upload that charges it, refused when the other device's loss of the raid
+/// or the raid's own report was counted first. A report that the server cannot take at all refuses the upload as well.
+/// The defender's settlement of a raid that its attacker never reported rides the same way, in the upload that holds
+/// the defence's medals: taken, it marks the battle settled and the upload stores the medals; a raid settled already,
+/// or one that may still go on, refuses the upload.
 void confirmReport(Call& call, Call& reporting, const std::string& token) {
     const Bytes report = rewardOf(kRaidReport, Value(reporting.params()));
     if (const auto marked = markedUnder(call, token)) {
