@@ -3021,9 +3021,9 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
 
 // The save is loaded again and counts the other device's raid lost, and the batch with that loss's report is held back
 // on a slow line; the player asks for a raid of their own meanwhile. Were the new raid to begin before the loss was
-// answered, its mark would take the place of the old raid's in the save, and a kill then would leave the old raid's
-// loss unreported for good. The game has one batch in flight at a time, and a raid begins only on answers that come
-// after the report's: the loss is answered, and its mark cleared, before the new raid begins.
+// answered, its mark would go up in the place of the old raid's, and a kill then could leave the old raid's loss
+// unreported for good. The game has one batch in flight at a time, and a raid begins only on answers that come after
+// the loss's: the loss is answered before the new raid begins.
 TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLossIsAnswered) {
     Save::afterTutorial().prepare(*this);
     const std::int64_t player = ownPlayer();
@@ -3041,9 +3041,12 @@ TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLoss
     TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
     runUntil([] { return NativeAlert::current() != nullptr; });
     ASSERT_TRUE(answerTheNotice());
-    const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
-    const std::string lost = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
-    ASSERT_FALSE(lost.empty()) << "the mark stays until the loss is answered";
+    std::string lost;
+    onServer([&](server::Context& context) {
+        const Value root = context.saves.record(player);
+        lost = PvpManager::raidOfMark(root["pvpBattleDevice"].asText(), root["pvpBattleSts"].asUint());
+    });
+    ASSERT_FALSE(lost.empty()) << "the stored save marks the raid until the loss is taken";
     ASSERT_TRUE(PvpManager::awaitsLossReport(lost)) << "the loss waits for its answer as the game plays";
     for (int slot = 0; slot < 6; ++slot) {
         Player& self = *Player::player;
@@ -3492,7 +3495,6 @@ void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, Next
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
     test.startAgain();
     if (next == NextToFindTheRaid::kTheOtherDevicesReload) {
-        EXPECT_EQ(Player::player->getMedals(), kMedals) << "the raid left to its device by the start";
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
         test.makeTheSessionStale(player);
         TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);

@@ -899,17 +899,11 @@ protected:
         // the raids whose loss the server took, each found never finished by a device.
         ValueList playersRaids;
         std::set<std::string> raidsLost;
-        // The raids whose loss the server took for this device, which takes the starts after the schedule.
-        std::set<std::string> raidsLostHere;
-        const std::string thisDevice = PvpManager::deviceMark();
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
                 "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
-            for (const Value& lost :
-                 context.db.rows("SELECT raid, device FROM raid_losses WHERE attacker_id = ?", m_Player)) {
+            for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player)) {
                 raidsLost.insert(lost["raid"].asText());
-                if (!thisDevice.empty() && lost["device"].asText() == thisDevice)
-                    raidsLostHere.insert(lost["raid"].asText());
             }
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
@@ -1068,14 +1062,13 @@ protected:
             // step.
             // A raid counted lost on the other device after its results were granted lacks them from then on, and
             // costs its risk; on a device whose window was cut, the take-back may not have come before the cut.
-            // The starts after the schedule are this device's: a raid that the stored save still marked as they
-            // began, and whose loss the server took for this device, they count lost, and the server's answer to
-            // them takes its risk, so the raid can no longer be without its loss. Taken for the other device, the
-            // loss may be missing: that device may have been killed before it heard its answer, and this one's
-            // report of it is refused.
-            const auto lostAtTheLastStarts = [this, &raidsLostHere](const Ledger& of) {
+            // A raid that the stored save still marked as the starts after the schedule began, and whose loss the
+            // server took for either device, can no longer be without its loss: a loss rides inside the upload that
+            // charges its risk, so the server took it exactly when it stored the save with the charge (and this
+            // device's starts, finding the mark of a raid lost here, count it again and are answered so).
+            const auto lostAtTheLastStarts = [this, &raidsLost](const Ledger& of) {
                 return of.raidBegan && !of.raidMark.empty() && of.raidMark == m_RaidMarkedBeforeTheLastStarts &&
-                       raidsLostHere.contains(of.raidMark);
+                       raidsLost.contains(of.raidMark);
             };
             const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts](const Ledger& of,
                                                                                                      bool cut) {

@@ -906,9 +906,9 @@ public:
     /// device counts the raid lost reports that battle.
     void noteRaidRegistered(int battleId);
     void reportUnfinishedRaid();
-    /// The server answered the report of that raid's loss: taken, the medals at risk are lost; refused, the other
-    /// device counted the raid already. Either way the save's mark of that raid is cleared, if it still stands.
-    void settleRaidCountedLost(const std::string& raid, int risk, bool taken);
+    /// Charges what the loss of that raid costs (`risk`, 0 or less) and clears the save's mark of it, if it still
+    /// stands; gives the medals taken.
+    int settleRaidCountedLost(const std::string& raid, int risk);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

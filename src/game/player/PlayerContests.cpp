@@ -58,17 +58,15 @@ void Player::reportUnfinishedRaid() {
     if (battleId > 0) PvpManager::finalizeBattle(0, battleId, 0, 0, nullptr, {});
 }
 
-void Player::settleRaidCountedLost(const std::string& raid, int risk, bool taken) {
-    if (taken) {
-        const int before = getMedals();
-        adjustMedals(risk);
-        m_UnfinishedRaidMedalsLost = before - getMedals();
-    }
+int Player::settleRaidCountedLost(const std::string& raid, int risk) {
+    const int before = getMedals();
+    adjustMedals(risk);
     const PlayerSaveData& save = *m_PlayerSaveData;
     if (PvpManager::raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts()) == raid) {
         m_PlayerSaveData->setPvpMedalRisk(0);
         setPvpBattleOpen(false);
     }
+    return before - getMedals();
 }
 
 /// A record that the server had not settled when it was loaded is asked for again: a raid left unreported is settled

@@ -149,21 +149,23 @@ public:
     /// already.
     static void grantRaidResults(const std::function<void()>& grant, const std::function<void()>& report);
     /// A load found the raid that the save marks (`raid`, see `raidOfMark`) never finished, so that it counts as lost,
-    /// by `risk`: the report settles it so, with its battle when the save names one, and names this device. Either
-    /// device of the player's may find the same raid so, and the server takes the loss of a raid once: the medals are
-    /// taken, and the save's mark cleared, when the answer comes, and a refusal (the other device counted the raid
-    /// first, or its results were reported) clears the mark alone. Until then the mark stays, so that a start after a
-    /// kill reports the raid again, which the server answers as it did. The report goes up again after a reload until
-    /// an answer comes, as a raid's own does; one that waits is not sent twice.
+    /// by `risk`: the medals are charged and the mark cleared at once, and the report, which settles the raid so (with
+    /// its battle when the save names one) and names this device, rides inside the upload that holds them (see
+    /// `SaveDataManager::grantReported`), so that the server takes the loss exactly when it stores the save without
+    /// the medals. Either device of the player's may find the same raid so, and the server takes the loss of a raid
+    /// once: a refusal (the other device's loss was stored first, or the raid's results were reported) takes the
+    /// charge back by its amounts and leaves the mark cleared. The player is told of the loss once it is taken. Until
+    /// then a load that finds the mark again (a start after a kill, whose upload never arrived) reports the raid
+    /// again; one that waits is not reported twice.
     static void reportRaidCountedLost(const std::string& raid, int battleId, int risk);
-    /// Whether the loss of that raid has been reported here and waits for its answer.
+    /// Whether the loss of that raid has been charged here and waits for the server to store the upload that holds it.
     static bool awaitsLossReport(const std::string& raid);
     /// What names a raid that a save marks under way, the same on every device: the mark of the device that fights it
     /// and when it began. Empty for a mark without a device, that of an older game.
     static std::string raidOfMark(const std::string& device, std::uint32_t startedAt);
-    /// Called when a reload of the player's data completes: the raids' reports that were dropped unanswered, with the
-    /// batch that carried them or by a purge, are queued again, each once, and so is the registration of a raid whose
-    /// report waits for the id while its own call was dropped unanswered. Those of another save stay out.
+    /// Called when a reload of the player's data completes: the registration of a raid whose report waits for the id
+    /// while its own call was dropped unanswered is queued again, once. The reports themselves ride inside the
+    /// uploads, which the reload sends again.
     static void resendDroppedReports();
     /// The registration of a raid that ended before its answer, dropped unanswered, goes again now: ahead of an
     /// upload that may carry the raid's report, which names the battle by the mark that the registration gives.

@@ -24,6 +24,7 @@
 #include "platform/io/Files.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
+#include "wire/SaveFormat.h"
 
 #include <functional>
 #include <map>
@@ -63,20 +64,17 @@ std::deque<InfoLookup> s_InfoLookups;
 /// Where the device keeps the mark of the raids that it fights.
 constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 
-/// A report of a raid counted lost that no answer has reached yet.
-struct RaidReport {
-    int battleId = 0;
-    /// The raid that a report of a loss counted on this device names, which may lack a battle.
+/// A raid counted lost on this device, whose loss rides inside the upload that charges it, by the report's token (see
+/// `SaveDataManager::grantReported`): what the charge did to the save, taken back should the server refuse the loss.
+struct LossReport {
     std::string raid;
     std::int64_t playerId = 0;
-    ValueMap report;
-    /// The call that carries it now.
-    int call = 0;
-    /// Hears the server's answer, the result's first element.
-    Callback<void(const Value& answer)> onAnswer;
+    SaveDataManager::NotedChanges charge;
+    /// The medals that the charge took, which the player is told of once the server takes the loss.
+    int lost = 0;
 };
 
-std::vector<RaidReport> s_UnansweredReports;
+std::map<std::string, LossReport> s_LossReports;
 
 /// The registration of the latest raid, as it went to the server.
 struct RaidRegistration {
@@ -112,8 +110,6 @@ struct ReportAwaitingId {
 };
 
 std::optional<ReportAwaitingId> s_ReportAwaitingId;
-
-void sendUntilAnswered(RaidReport pending);
 
 /// The notices that a raid's results were taken back, with their reasons, until they close.
 std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
@@ -169,29 +165,38 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
     takeBackRaidResults(refused.results, "raid_results_unregistered_info");
 }
 
-/// Any answer, a refusal too, means that the server has seen the report: it settles a battle once.
-void sendRaidReport(RaidReport& pending) {
-    pending.call = TransactionManager::queueCall(
-        kFinalizeBattle,
-        [battleId = pending.battleId, raid = pending.raid](const Value& reply) {
-            std::optional<RaidReport> answered;
-            std::erase_if(s_UnansweredReports, [battleId, &raid, &answered](RaidReport& other) {
-                if (other.battleId != battleId || other.raid != raid) return false;
-                if (!answered || other.onAnswer) answered = std::move(other);
-                return true;
-            });
-            if (answered && answered->onAnswer) answered->onAnswer(reply[1]);
-        },
-        listOf(pending.report));
+/// The server stored the upload with the raid's loss and its charge: the raid counts lost, and the player is told what
+/// it cost.
+void onLossReportTaken(const std::string& token) {
+    const auto found = s_LossReports.find(token);
+    if (found == s_LossReports.end()) return;
+    const LossReport taken = std::move(found->second);
+    s_LossReports.erase(found);
+    const Ref<Player> player = Player::player;
+    if (!player || player->playerID != taken.playerId) return;
+    player->m_UnfinishedRaidMedalsLost = taken.lost;
+    const Ref<Game> game = Game::getInstance();
+    if (player->m_PlayerDataLoaded && game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
 }
 
-/// Sends a report that goes up again after each reload until an answer comes.
-void sendUntilAnswered(RaidReport pending) {
-    std::erase_if(s_UnansweredReports, [&pending](const RaidReport& other) {
-        return other.battleId == pending.battleId && other.raid == pending.raid;
-    });
-    s_UnansweredReports.push_back(std::move(pending));
-    sendRaidReport(s_UnansweredReports.back());
+/// The server refused the upload that held the raid's loss. Counted already (for the other device, whose upload
+/// charged the save, or by the raid's own report), the loss costs nothing here: its charge is taken back by its
+/// amounts, and the mark alone is cleared. A loss that the server could not take at all leaves the raid lost here, as
+/// it always was: the charge goes up with the next upload, without the report.
+void onLossReportRefused(const std::string& token, const std::string& why) {
+    const auto found = s_LossReports.find(token);
+    if (found == s_LossReports.end()) return;
+    const LossReport refused = std::move(found->second);
+    s_LossReports.erase(found);
+    if (why == saveFormat::kReportNotTaken) {
+        Debug::log("PvpManager: the server could not take a raid's loss; it stays counted here");
+        return;
+    }
+    Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
+    SaveDataManager::takeBack(refused.charge);
+    const Ref<Player> player = Player::player;
+    if (player && player->playerID == refused.playerId) player->settleRaidCountedLost(refused.raid, 0);
+    SaveDataManager::exec();
 }
 
 // ---- Reports ----
@@ -497,47 +502,31 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
-    return std::ranges::any_of(s_UnansweredReports, [&raid](const RaidReport& pending) {
-        return pending.raid == raid && pending.playerId == Globals::playerID;
+    // Those whose uploads went with a save that was left, or whose records a load replaced, are gone.
+    std::erase_if(s_LossReports, [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.first); });
+    return std::ranges::any_of(s_LossReports, [&raid](const auto& entry) {
+        return entry.second.raid == raid && entry.second.playerId == Globals::playerID;
     });
 }
 
 void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
-    if (raid.empty() || awaitsLossReport(raid)) return;
-    const std::int64_t playerId = Globals::playerID;
+    const Ref<Player> player = Player::player;
+    if (raid.empty() || !player || player->playerID != Globals::playerID || awaitsLossReport(raid)) return;
     ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)}, {"starRating", 0}, {"lunarStolen", 0},
                     {"raid", raid},    {"device", deviceMark(true)}};
-    sendUntilAnswered({.battleId = std::max(battleId, 0),
-                       .raid = raid,
-                       .playerId = playerId,
-                       .report = std::move(report),
-                       .onAnswer = [playerId, raid, battleId, risk](const Value& answer) {
-                           const Ref<Player> player = Player::player;
-                           // The save that the answer belongs to is being loaded: asked again, the server answers as
-                           // it did, once the save is there. Another save's is reported when it is loaded again.
-                           if (!player || player->playerID != playerId) return;
-                           if (!player->m_PlayerDataLoaded) return reportRaidCountedLost(raid, battleId, risk);
-                           // Only a plain refusal says that the loss was counted elsewhere; a report refused for any
-                           // other cause leaves the raid lost here, as it always was.
-                           const bool taken = !answer.isBool() || answer.asBool();
-                           player->settleRaidCountedLost(raid, risk, taken);
-                           const Ref<Game> game = Game::getInstance();
-                           if (taken && game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
-                       }});
+    // The loss rides inside the upload that charges the medals at risk and clears the mark, so the server takes it
+    // exactly when it stores the save without them: a kill can no longer leave the loss taken and the medals kept.
+    LossReport loss{.raid = raid, .playerId = Globals::playerID};
+    const std::string token = SaveDataManager::grantReported(
+        [&] {
+            loss.charge = SaveDataManager::noteChanges([&] { loss.lost = player->settleRaidCountedLost(raid, risk); });
+        },
+        &onLossReportRefused, &onLossReportTaken);
+    s_LossReports[token] = std::move(loss);
+    SaveDataManager::releaseReport(token, listOf(std::move(report)));
 }
 
 void PvpManager::resendDroppedReports() {
-    // What the save holds that the server has not stored, the results of a raid among it, goes up ahead of the
-    // reports, in their batch.
-    const bool resends = std::ranges::any_of(s_UnansweredReports, [](const RaidReport& pending) {
-        return pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call);
-    });
-    if (resends) SaveDataManager::exec();
-    for (RaidReport& pending : s_UnansweredReports) {
-        if (pending.playerId == Globals::playerID && !TransactionManager::awaitsAnswer(pending.call)) {
-            sendRaidReport(pending);
-        }
-    }
     registerDroppedRaidAgain();
 }
 

@@ -327,10 +327,14 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     for (const Ref<VEZObject>& record : s_PendingWriteObjects.records()) record->settleWrites(upload, !refused);
     // A reward is given once any upload that carried its call is stored, though a later one carries the call again:
     // that one finds the reward marked. Until then, the call goes the way of the latest upload that carried it.
+    std::vector<std::pair<ReportTaken, std::string>> taken;
     std::erase_if(s_Grants, [&](Grant& grant) {
         const bool carried = std::ranges::find(grant.carriers, upload) != grant.carriers.end();
         std::erase_if(grant.carriers, [upload](int carrier) { return carrier <= upload; });
-        if (!refused && carried) return true;
+        if (!refused && carried) {
+            if (grant.onTaken) taken.emplace_back(std::move(grant.onTaken), grant.token);
+            return true;
+        }
         if (grant.carriedBy == 0 || grant.carriedBy > upload) return false;
         grant.carriedBy = 0;
         return false;
@@ -354,6 +358,8 @@ void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
         return;
     }
     s_RefusedUploads = 0;
+    // Once the upload's own bookkeeping is done: a report's owner may change the save as it hears so.
+    for (const auto& [onTaken, token] : taken) onTaken(token);
 }
 
 void SaveDataManager::holdUploads(bool held) {

@@ -90,13 +90,17 @@ public:
     /// Hears which raid's report that an upload carried the server refused, and why (`raids::kCountedLost`,
     /// `raids::kSettledAsDefence` and the medals that the defeat costs, or `saveFormat::kReportNotTaken`).
     using ReportRefused = std::function<void(const std::string& token, const std::string& why)>;
-    /// Applies a raid's results, whose report (the parameters of "finalizeBattle") then rides inside the uploads that
-    /// hold them, as a reward's call does, under a token: the server settles the raid in the step that stores the
-    /// upload, so the save holds the results exactly when the server counts the raid by them. Should it refuse the
-    /// report, it stores none of that upload, and `onRefused` hears why, to take the results back; a reload keeps the
-    /// report whatever the server changed meanwhile. Until `releaseReport` gives the report, neither the results'
-    /// records nor the call go up; `dropReport` lets the records go up without it. Gives the report's token.
-    static std::string grantReported(const std::function<void()>& apply, ReportRefused onRefused);
+    /// Hears that the server stored the upload that held the report of that token, and so took the report.
+    using ReportTaken = std::function<void(const std::string& token)>;
+    /// Applies a raid's results, or what the raid's loss costs, whose report (the parameters of "finalizeBattle") then
+    /// rides inside the uploads that hold them, as a reward's call does, under a token: the server settles the raid in
+    /// the step that stores the upload, so the save holds the results exactly when the server counts the raid by them.
+    /// Should it refuse the report, it stores none of that upload, and `onRefused` hears why, to take the results
+    /// back; should it store the upload, `onTaken` hears so. A reload keeps the report whatever the server changed
+    /// meanwhile. Until `releaseReport` gives the report, neither the results' records nor the call go up;
+    /// `dropReport` lets the records go up without it. Gives the report's token.
+    static std::string grantReported(const std::function<void()>& apply, ReportRefused onRefused,
+                                     ReportTaken onTaken = {});
     static void releaseReport(const std::string& token, ValueList report);
     static void dropReport(const std::string& token);
     /// Whether the report of that token waits for the server to store the upload that holds it.

@@ -93,6 +93,8 @@ struct Grant {
     /// A raid's report: a refusal goes to `onRefused`, which takes the results back, and a reload that finds its
     /// fields overtaken keeps it, since the raid is settled by the report whatever figures the save holds.
     SaveDataManager::ReportRefused onRefused;
+    /// Hears that an upload that held the report was stored.
+    SaveDataManager::ReportTaken onTaken;
     /// While set, neither its records nor its call go up: a raid's report that is still being written.
     bool held = false;
 

@@ -53,9 +53,11 @@ void SaveDataManager::grant(const std::function<void()>& apply, const std::strin
     exec();
 }
 
-std::string SaveDataManager::grantReported(const std::function<void()>& apply, ReportRefused onRefused) {
+std::string SaveDataManager::grantReported(const std::function<void()>& apply, ReportRefused onRefused,
+                                           ReportTaken onTaken) {
     Grant& granted = addGrant(apply, saveFormat::kRaidReport, {}, true);
     granted.onRefused = std::move(onRefused);
+    granted.onTaken = std::move(onTaken);
     granted.held = true;
     return granted.token;
 }
