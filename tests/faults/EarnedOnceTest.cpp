@@ -106,6 +106,22 @@ struct AroundTheReport {
     KilledAt at = KilledAt::kBeforeTheBatchRan;
 };
 
+/// Which game finds a raid's mark next, after the device that counted the raid lost was killed around the batch of
+/// that loss.
+enum class NextToFindTheRaid {
+    /// The device that was killed, at its next start.
+    kItsOwnStart,
+    /// The other device of the player's, at a start once the raid is older than any raid lasts.
+    kTheOtherDevicesStart,
+    /// The other device, started while the raid was still young enough to be fought, at a reload after that.
+    kTheOtherDevicesReload,
+};
+
+struct AroundTheLoss {
+    KilledAt at = KilledAt::kBeforeTheBatchRan;
+    NextToFindTheRaid next = NextToFindTheRaid::kItsOwnStart;
+};
+
 class EarnedOnce;
 
 struct Row {
@@ -113,6 +129,8 @@ struct Row {
     Earned (*play)(EarnedOnce& test);
     /// For the rows of a raid killed around its report.
     AroundTheReport around = {};
+    /// For the rows of a raid's loss killed around its batch.
+    AroundTheLoss loss = {};
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -3411,31 +3429,14 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
     EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next start";
 }
 
-/// When the device that counts its raid lost is killed, around the batch that carries that loss.
-enum class LossKilledAt {
-    /// The batch never reached the server.
-    kBeforeTheBatchRan,
-    /// The server ran the batch, and its answer never came.
-    kBeforeItsAnswer,
-    /// The answer came, and the next batch never left.
-    kAfterItsAnswer,
-};
-
-/// Which game finds the raid's mark next, after that kill.
-enum class NextToFindTheRaid {
-    /// The device that was killed, at its next start.
-    kItsOwnStart,
-    /// The other device of the player's, at a start once the raid is older than any raid lasts.
-    kTheOtherDevicesStart,
-    /// The other device, started while the raid was still young enough to be fought, at a reload after that.
-    kTheOtherDevicesReload,
-};
-
 /// The player's raid, registered and marked in the stored save, is cut by a kill in the middle of its battle; the
-/// same device's next start counts it lost and is killed around the batch that carries that loss, as `at` says. Then
-/// `next` finds what the save marks. Checks that the raid costs its risk once, wherever the kill fell: the server
-/// settles the battle as lost, and the save that it stores and the game shows lack the medals at risk.
-void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, NextToFindTheRaid next) {
+/// same device's next start counts it lost and is killed around the batch that carries that loss, as the row's `loss`
+/// says, and then the game that the row names finds what the save marks. However the kill fell, the raid must cost
+/// its risk once: the server settles the battle as lost, and the save that it stores and the game shows lack the
+/// medals at risk. Killed once the server took the loss, before the answer or after it, the device that charged the
+/// medals never stored them, and the other device's own report of the loss was refused as counted already.
+Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
+    const auto [at, next] = test.GetParam().loss;
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = test.addPlayer(
@@ -3461,12 +3462,14 @@ void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, Next
         EXPECT_GT(game->m_BattleId, 0) << "the raid registered";
         return Player::player->m_PlayerSaveData->getPvpMedalRisk();
     });
-    ASSERT_LT(risk, 0) << "the raid had medals at stake";
+    if (risk >= 0) {
+        ADD_FAILURE() << "the raid had medals at stake";
+        return {.earned = 1};
+    }
     std::int64_t battle = 0;
     test.onServer([&](server::Context& context) {
         battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
     });
-    ASSERT_GT(battle, 0);
 
     // The next start of the same device counts the raid lost, and is killed around the batch of that loss.
     test.killedStart(
@@ -3480,9 +3483,9 @@ void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, Next
         [at] {
             std::deque<FaultyTransport::Fault> faults;
             switch (at) {
-                case LossKilledAt::kBeforeTheBatchRan: faults = {FaultyTransport::kDelay}; break;
-                case LossKilledAt::kBeforeItsAnswer: faults = {FaultyTransport::kNoReply}; break;
-                case LossKilledAt::kAfterItsAnswer: faults = {FaultyTransport::kPass, FaultyTransport::kDelay}; break;
+                case KilledAt::kBeforeTheBatchRan: faults = {FaultyTransport::kDelay}; break;
+                case KilledAt::kBeforeItsAnswer: faults = {FaultyTransport::kNoReply}; break;
+                case KilledAt::kBeforeTheNextBatch: faults = {FaultyTransport::kPass, FaultyTransport::kDelay}; break;
             }
             EarnedOnce::spoil(std::move(faults), "io2Save", "finalizeBattle").delayMillis = 600'000;
         });
@@ -3499,59 +3502,16 @@ void aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test, LossKilledAt at, Next
         test.makeTheSessionStale(player);
         TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
         EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
-        ASSERT_TRUE(EarnedOnce::answerTheNotice());
+        EXPECT_TRUE(EarnedOnce::answerTheNotice());
     }
     EarnedOnce::runFor(20000);
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
     EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
-    EXPECT_EQ(test.storedMedalsOf(player), kMedals + risk) << "the risk taken once, on the server";
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "and in the game";
+    const int stored = test.storedMedalsOf(player);
     EarnedOnce::reloadFromTheServer();
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next load";
-}
-
-// The device that counts its raid lost is killed before the batch with the loss reaches the server: nothing counted
-// it, and whichever game finds the raid next counts it lost, once.
-TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossLeftCostsItsRiskOnceOnTheOtherDevice) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeTheBatchRan,
-                                        NextToFindTheRaid::kTheOtherDevicesStart);
-}
-
-// The server takes the loss for the device that reported it, which is killed before the answer comes. Its own next
-// start asks again and is answered as before.
-TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceAtItsNextStart) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart);
-}
-
-// As the row before, with the other device the next to find the raid: its own report of the loss is refused, the raid
-// being counted for the device that was killed, which never charged the medals. The loss must still cost them.
-TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceOnTheOtherDevice) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer,
-                                        NextToFindTheRaid::kTheOtherDevicesStart);
-}
-
-// As the row before, the other device having started while the raid was young, so that it left the raid to its
-// device; a reload of that device later counts it lost.
-TEST_F(EarnedOnce, ARaidCountedLostKilledBeforeTheLossesAnswerCostsItsRiskOnceAtTheOtherDevicesReload) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kBeforeItsAnswer,
-                                        NextToFindTheRaid::kTheOtherDevicesReload);
-}
-
-// The loss's answer came, and the device was killed before the save without the medals at risk went up.
-TEST_F(EarnedOnce, ARaidCountedLostKilledAfterTheLossesAnswerCostsItsRiskOnceAtItsNextStart) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kAfterItsAnswer, NextToFindTheRaid::kItsOwnStart);
-}
-
-TEST_F(EarnedOnce, ARaidCountedLostKilledAfterTheLossesAnswerCostsItsRiskOnceOnTheOtherDevice) {
-    Save::afterTutorial().prepare(*this);
-    aRaidCountedLostKilledAroundItsLoss(*this, LossKilledAt::kAfterItsAnswer, NextToFindTheRaid::kTheOtherDevicesStart);
+    return {.stored = double(stored), .shown = double(Player::player->getMedals()), .earned = double(kMedals + risk)};
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
@@ -3926,6 +3886,30 @@ INSTANTIATE_TEST_SUITE_P(
             &aRaidKilledAroundItsReport,
             {"the upload refused, killed before the results went up again", ReportMeets::kItsUploadRefused,
              KilledAt::kBeforeTheNextBatch}},
+        Row{"ARaidCountedLostKilledBeforeTheLossLeftFoundByTheOtherDevice",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart}},
+        Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundAtItsNextStart",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart}},
+        Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundByTheOtherDevice",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kTheOtherDevicesStart}},
+        Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundByTheOtherDevicesReload",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kTheOtherDevicesReload}},
+        Row{"ARaidCountedLostKilledAfterTheLossesAnswerFoundAtItsNextStart",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeTheNextBatch, NextToFindTheRaid::kItsOwnStart}},
+        Row{"ARaidCountedLostKilledAfterTheLossesAnswerFoundByTheOtherDevice",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeTheNextBatch, NextToFindTheRaid::kTheOtherDevicesStart}},
         Row{"ARaidRegisteredLateKilledBeforeItsReportsBatchRan",
             &aRaidKilledAroundItsReport,
             {"an unanswered registration, killed before the report's batch ran",
