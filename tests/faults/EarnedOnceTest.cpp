@@ -3379,54 +3379,66 @@ void reloadAsTheOtherDeviceLogsIn(std::int64_t player) {
 // has gone up, the other device loads the same save, finds the raid begun longer ago than a raid lasts, counts it
 // lost as well and reports it; its log-in makes this device's batch with the loss stale, and the reload after it adds
 // this device's loss to the other's by amounts. The raid's loss counts once.
-TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
-    constexpr int kMedals = 100;
-    const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
+void aRaidCountedLostByBothDevices(EarnedOnce& test, int medals) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t battle = aRaidRegisteredHere(test, player, medals);
     ASSERT_GT(battle, 0);
     const PlayerSaveData& marked = *Player::player->m_PlayerSaveData;
     const int risk = marked.getPvpMedalRisk();
     ASSERT_LT(risk, 0);
+    // The charge takes at most the medals that the player holds.
+    const int left = std::max(0, medals + risk);
     const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
-    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
     transport.beforeBatchWith = "finalizeBattle";
     transport.beforeThatBatch = [&] {
-        logInElsewhere();
-        callAs(player, saveFormat::kSave,
-               {0, SaveDataManager::kVersion,
-                ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", kMedals + risk},
-                                                                              {"pvpMedalRisk", 0},
-                                                                              {"pvpBattleOpen", false},
-                                                                              {"pvpBattleDevice", ""},
-                                                                              {"pvpBattleSts", 0},
-                                                                              {"pvpBattleId", 0}})}});
-        EXPECT_TRUE(callAs(player, "finalizeBattle",
-                           {ValueMap{{"defenderId", 0},
-                                     {"battleId", battle},
-                                     {"starRating", 0},
-                                     {"lunarStolen", 0},
-                                     {"raid", raid},
-                                     {"device", "the other device"}}})[1]
+        EarnedOnce::logInElsewhere();
+        test.callAs(player, saveFormat::kSave,
+                    {0, SaveDataManager::kVersion,
+                     ValueList{entryOf(*Player::player->m_PlayerSaveData, ValueMap{{"medals", left},
+                                                                                   {"pvpMedalRisk", 0},
+                                                                                   {"pvpBattleOpen", false},
+                                                                                   {"pvpBattleDevice", ""},
+                                                                                   {"pvpBattleSts", 0},
+                                                                                   {"pvpBattleId", 0}})}});
+        EXPECT_TRUE(test.callAs(player, "finalizeBattle",
+                                {ValueMap{{"defenderId", 0},
+                                          {"battleId", battle},
+                                          {"starRating", 0},
+                                          {"lunarStolen", 0},
+                                          {"raid", raid},
+                                          {"device", "the other device"}}})[1]
                         .asBool())
             << "the other device's report settles the raid";
     };
-    logInElsewhere();
+    EarnedOnce::logInElsewhere();
     TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
-    runUntil([] { return NativeAlert::current() != nullptr; });
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
     NativeAlert::current()->press(0);
     // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
-    runUntil([&transport] { return !transport.beforeThatBatch; });
+    EarnedOnce::runUntil([&transport] { return !transport.beforeThatBatch; });
     ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
-    runUntil([] { return NativeAlert::current() != nullptr; });
-    ASSERT_TRUE(answerTheNotice());
-    dismissDialogs();
-    runFor(10000);
-    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
-    EXPECT_EQ(storedMedalsOf(player), kMedals + risk) << "on the server";
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "in the game";
-    reloadFromTheServer();
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risk) << "after the next start";
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(EarnedOnce::answerTheNotice());
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
+    EXPECT_EQ(test.storedMedalsOf(player), left) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), left) << "in the game";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), left) << "after the next start";
+}
+
+TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostByBothDevices(*this, 100);
+}
+
+// As the row before, with fewer medals than the loss costs: the charge on either device takes all of them, and the
+// refused one gives none back that the stored charge took.
+TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesWithFewMedalsLeavesNone) {
+    Save::afterTutorial().prepare(*this);
+    aRaidCountedLostByBothDevices(*this, 5);
 }
 
 /// The player's raid, registered and marked in the stored save, is cut by a kill in the middle of its battle; the

@@ -64,17 +64,10 @@ std::deque<InfoLookup> s_InfoLookups;
 /// Where the device keeps the mark of the raids that it fights.
 constexpr char kDeviceMarkFile[] = "raidDeviceMark";
 
-/// A raid counted lost on this device, whose loss rides inside the upload that charges it, by the report's token (see
-/// `SaveDataManager::grantReported`): what the charge did to the save, taken back should the server refuse the loss.
-struct LossReport {
-    std::string raid;
-    std::int64_t playerId = 0;
-    SaveDataManager::NotedChanges charge;
-    /// The medals that the charge took, which the player is told of once the server takes the loss.
-    int lost = 0;
-};
-
-std::map<std::string, LossReport> s_LossReports;
+/// What names the report of a raid's loss among the changes that ride inside the uploads.
+std::string lossKey(const std::string& raid) {
+    return "loss " + raid;
+}
 
 /// The registration of the latest raid, as it went to the server.
 struct RaidRegistration {
@@ -167,14 +160,10 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
 
 /// The server stored the upload with the raid's loss and its charge: the raid counts lost, and the player is told what
 /// it cost.
-void onLossReportTaken(const std::string& token) {
-    const auto found = s_LossReports.find(token);
-    if (found == s_LossReports.end()) return;
-    const LossReport taken = std::move(found->second);
-    s_LossReports.erase(found);
+void onLossReportTaken(std::int64_t playerId, int lost) {
     const Ref<Player> player = Player::player;
-    if (!player || player->playerID != taken.playerId) return;
-    player->m_UnfinishedRaidMedalsLost = taken.lost;
+    if (!player || player->playerID != playerId) return;
+    player->m_UnfinishedRaidMedalsLost = lost;
     const Ref<Game> game = Game::getInstance();
     if (player->m_PlayerDataLoaded && game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
 }
@@ -183,20 +172,16 @@ void onLossReportTaken(const std::string& token) {
 /// charged the save, or by the raid's own report), the loss costs nothing here: its charge is taken back by its
 /// amounts, and the mark alone is cleared. A loss that the server could not take at all leaves the raid lost here, as
 /// it always was: the charge goes up with the next upload, without the report.
-void onLossReportRefused(const std::string& token, const std::string& why) {
-    const auto found = s_LossReports.find(token);
-    if (found == s_LossReports.end()) return;
-    const LossReport refused = std::move(found->second);
-    s_LossReports.erase(found);
+void onLossReportRefused(std::int64_t playerId, const std::string& raid, const std::string& why,
+                         const SaveDataManager::NotedChanges& charge) {
     if (why == saveFormat::kReportNotTaken) {
         Debug::log("PvpManager: the server could not take a raid's loss; it stays counted here");
         return;
     }
     Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
-    SaveDataManager::takeBack(refused.charge);
+    SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
-    if (player && player->playerID == refused.playerId) player->settleRaidCountedLost(refused.raid, 0);
-    SaveDataManager::exec();
+    if (player && player->playerID == playerId) player->settleRaidCountedLost(raid, 0);
 }
 
 // ---- Reports ----
@@ -284,37 +269,19 @@ void onBattleRecords(const Value& reply) {
 
 // ---- The battle log ----
 
-/// The settlement of a defence that rides inside the uploads holding its medals, until one of them is stored or the
-/// server refuses it (see `SaveDataManager::grantReported`).
-struct DefenceSettlement {
-    std::string token;
-    /// What the defence's medals did to the save, taken back should the server settle nothing.
-    SaveDataManager::NotedChanges gain;
-};
-
-/// By battle.
-std::map<int, DefenceSettlement> s_DefenceSettlements;
-
-/// The server settled nothing by the settlement of that token: the raid's attacker reported it first, another device
-/// of the player's settled it, or it may still go on. Nothing of the upload was stored, and the medals that the game
-/// added for the defence are taken back by their amount; what else the upload held goes up again.
-void onDefenceSettlementRefused(const std::string& token, const std::string& why) {
-    const auto refused =
-        std::ranges::find_if(s_DefenceSettlements, [&token](const auto& entry) { return entry.second.token == token; });
-    if (refused == s_DefenceSettlements.end()) return;
-    Debug::log(fmt::format("PvpManager: the server settled no defence by battle {} ({}); its medals are taken back",
-                           refused->first, why));
-    const SaveDataManager::NotedChanges gain = std::move(refused->second.gain);
-    s_DefenceSettlements.erase(refused);
-    SaveDataManager::takeBack(gain);
-    SaveDataManager::exec();
+/// What names the settlement of a defence among the changes that ride inside the uploads, until one of them is stored
+/// or the server refuses it (see `SaveDataManager::reportChange`).
+std::string defenceKey(int battleId) {
+    return fmt::format("defence {}", battleId);
 }
 
-/// Whether the settlement of that battle waits for the server to store an upload that holds it.
-bool awaitsSettlement(int battleId) {
-    std::erase_if(s_DefenceSettlements,
-                  [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.second.token); });
-    return s_DefenceSettlements.contains(battleId);
+/// The server settled nothing by the settlement of that battle: the raid's attacker reported it first, another device
+/// of the player's settled it, or it may still go on. Nothing of the upload was stored, and the medals that the game
+/// added for the defence are taken back by their amount; what else the upload held goes up again.
+void onDefenceSettlementRefused(int battleId, const std::string& why, const SaveDataManager::NotedChanges& gain) {
+    Debug::log(fmt::format("PvpManager: the server settled no defence by battle {} ({}); its medals are taken back",
+                           battleId, why));
+    SaveDataManager::takeBack(gain);
 }
 
 /// A battle that its attacker never reported counts as a defence that the player won, once the server takes it so:
@@ -329,16 +296,21 @@ void finalizeUnreportedDefence(const BattleLogRecordVO& record) {
     if (!player || !player->m_PlayerDataLoaded || player->playerID != Globals::playerID) {
         return PvpManager::finalizeBattle(record.m_DefenderId, record.m_Id, 0, 0, nullptr);
     }
-    if (awaitsSettlement(record.m_Id)) return;
+    if (SaveDataManager::awaitsReportOf(defenceKey(record.m_Id))) return;
     const int gain = PvpManager::getRankChange(record.m_DefenderMedals, record.m_AttackerMedals, true);
-    SaveDataManager::NotedChanges noted;
-    const std::string token = SaveDataManager::grantReported(
-        [&] { noted = SaveDataManager::noteChanges([&] { player->adjustMedals(gain); }); },
-        &onDefenceSettlementRefused);
-    s_DefenceSettlements[record.m_Id] = {.token = token, .gain = std::move(noted)};
+    const std::int64_t playerId = player->playerID;
     ValueMap settlement{
         {"defenderId", record.m_DefenderId}, {"battleId", record.m_Id}, {"starRating", 0}, {"lunarStolen", 0}};
-    SaveDataManager::releaseReport(token, listOf(std::move(settlement)));
+    SaveDataManager::reportChange(
+        defenceKey(record.m_Id),
+        [playerId, gain] {
+            if (Player::player && Player::player->playerID == playerId) Player::player->adjustMedals(gain);
+        },
+        listOf(std::move(settlement)),
+        [battleId = record.m_Id](const std::string&, const std::string& why,
+                                 const SaveDataManager::NotedChanges& noted) {
+            onDefenceSettlementRefused(battleId, why, noted);
+        });
 }
 
 void onBattleLog(const Value& reply) {
@@ -502,28 +474,30 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {
-    // Those whose uploads went with a save that was left, or whose records a load replaced, are gone.
-    std::erase_if(s_LossReports, [](const auto& entry) { return !SaveDataManager::awaitsReport(entry.first); });
-    return std::ranges::any_of(s_LossReports, [&raid](const auto& entry) {
-        return entry.second.raid == raid && entry.second.playerId == Globals::playerID;
-    });
+    return SaveDataManager::awaitsReportOf(lossKey(raid));
 }
 
 void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
     const Ref<Player> player = Player::player;
-    if (raid.empty() || !player || player->playerID != Globals::playerID || awaitsLossReport(raid)) return;
+    const std::int64_t playerId = Globals::playerID;
+    if (raid.empty() || !player || player->playerID != playerId || awaitsLossReport(raid)) return;
     ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)}, {"starRating", 0}, {"lunarStolen", 0},
                     {"raid", raid},    {"device", deviceMark(true)}};
     // The loss rides inside the upload that charges the medals at risk and clears the mark, so the server takes it
     // exactly when it stores the save without them: a kill can no longer leave the loss taken and the medals kept.
-    LossReport loss{.raid = raid, .playerId = Globals::playerID};
-    const std::string token = SaveDataManager::grantReported(
-        [&] {
-            loss.charge = SaveDataManager::noteChanges([&] { loss.lost = player->settleRaidCountedLost(raid, risk); });
+    auto lost = std::make_shared<int>(0);
+    SaveDataManager::reportChange(
+        lossKey(raid),
+        [playerId, raid, risk, lost] {
+            if (Player::player && Player::player->playerID == playerId) {
+                *lost = Player::player->settleRaidCountedLost(raid, risk);
+            }
         },
-        &onLossReportRefused, &onLossReportTaken);
-    s_LossReports[token] = std::move(loss);
-    SaveDataManager::releaseReport(token, listOf(std::move(report)));
+        listOf(std::move(report)),
+        [playerId, raid](const std::string&, const std::string& why, const SaveDataManager::NotedChanges& charge) {
+            onLossReportRefused(playerId, raid, why, charge);
+        },
+        [playerId, lost](const std::string&) { onLossReportTaken(playerId, *lost); });
 }
 
 void PvpManager::resendDroppedReports() {

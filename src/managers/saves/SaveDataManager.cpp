@@ -376,6 +376,17 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         StoredRow read = SaveTreeLoader::readRow(row);
         stored[read.path] = std::move(read.object);
     }
+    // A reported change comes out before the player's own changes meet the server's values, and goes back in on top
+    // of the merged figures, so that a later refusal takes back exactly what it did there.
+    std::vector<std::pair<std::function<void()>, std::shared_ptr<NotedChanges>>> reported;
+    for (const Grant& grant : s_Grants) {
+        if (grant.reapply && grant.noted && grant.playerId == Globals::playerID) {
+            reported.emplace_back(grant.reapply, grant.noted);
+        }
+    }
+    for (auto change = reported.rbegin(); change != reported.rend(); ++change) {
+        SaveDataManager::takeBack(*change->second);
+    }
     std::vector<Ref<VEZObject>> changed = s_PendingWriteObjects.takeAll();
     for (const Ref<VEZObject>& record : s_DirtyObjects.takeAll()) changed.push_back(record);
     std::unordered_map<const VEZObject*, VEZObject::ChangeBits> overtaken;
@@ -397,6 +408,7 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         if (emptied && !record->hasChanges() && !record->getIsDeleted()) continue;
         s_DirtyObjects.add(*record);
     }
+    for (const auto& [reapply, noted] : reported) *noted = noteChanges(reapply);
     return !s_DirtyObjects.empty() || !s_Grants.empty();
 }
 

@@ -135,6 +135,22 @@ public:
     /// taken back goes up with the next upload.
     static void takeBack(const NotedChanges& noted);
 
+    /// Hears that the server refused the report of `reportChange`, and why, with what the change did as it stands now,
+    /// so that the caller can take it back (`takeBack`).
+    using ChangeRefused =
+        std::function<void(const std::string& token, const std::string& why, const NotedChanges& change)>;
+    /// Applies a change of the save whose report (the parameters of "finalizeBattle": a raid's loss, a defence's
+    /// settlement) rides at once inside the uploads that hold it, as `grantReported` has it, under `key`, which names
+    /// what it reports. A reload that the server forces takes the change out before it adds the player's own changes
+    /// to the server's values, and applies it again on top of them, so that what it did is known exactly whatever
+    /// limits the merged figures met. Should the server refuse the report, `onRefused` hears why, and what else the
+    /// upload held goes up again with the next one. Gives the report's token.
+    static std::string reportChange(const std::string& key, std::function<void()> apply, ValueList report,
+                                    ChangeRefused onRefused, ReportTaken onTaken = {});
+    /// Whether the report of a change under that key, in the session's save, waits for the server to store an upload
+    /// that holds it.
+    static bool awaitsReportOf(const std::string& key);
+
     // Loading. The player's root record must exist by the time the reply arrives.
 
     static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);

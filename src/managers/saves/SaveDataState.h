@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -95,6 +96,10 @@ struct Grant {
     SaveDataManager::ReportRefused onRefused;
     /// Hears that an upload that held the report was stored.
     SaveDataManager::ReportTaken onTaken;
+    /// For the report of a change (`SaveDataManager::reportChange`): what names it, the change, and what it did.
+    std::string key;
+    std::function<void()> reapply;
+    std::shared_ptr<SaveDataManager::NotedChanges> noted;
     /// While set, neither its records nor its call go up: a raid's report that is still being written.
     bool held = false;
 

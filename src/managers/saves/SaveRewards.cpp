@@ -62,6 +62,30 @@ std::string SaveDataManager::grantReported(const std::function<void()>& apply, R
     return granted.token;
 }
 
+std::string SaveDataManager::reportChange(const std::string& key, std::function<void()> apply, ValueList report,
+                                          ChangeRefused onRefused, ReportTaken onTaken) {
+    auto noted = std::make_shared<NotedChanges>();
+    const std::string token =
+        grantReported([&] { *noted = noteChanges(apply); },
+                      [noted, onRefused = std::move(onRefused)](const std::string& refused, const std::string& why) {
+                          if (onRefused) onRefused(refused, why, *noted);
+                          exec();
+                      },
+                      std::move(onTaken));
+    if (const auto granted = std::ranges::find(s_Grants, token, &Grant::token); granted != s_Grants.end()) {
+        granted->key = key;
+        granted->reapply = std::move(apply);
+        granted->noted = std::move(noted);
+    }
+    releaseReport(token, std::move(report));
+    return token;
+}
+
+bool SaveDataManager::awaitsReportOf(const std::string& key) {
+    return std::ranges::any_of(
+        s_Grants, [&key](const Grant& grant) { return grant.key == key && grant.playerId == Globals::playerID; });
+}
+
 void SaveDataManager::releaseReport(const std::string& token, ValueList report) {
     const auto found = std::ranges::find(s_Grants, token, &Grant::token);
     if (found == s_Grants.end()) return;
