@@ -63,6 +63,7 @@
 #include "support/game/Journey.h"
 #include "support/game/JourneyScreen.h"
 #include "support/game/ServerRewards.h"
+#include "support/game/TopBars.h"
 #include "wire/Crc.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
@@ -2713,6 +2714,29 @@ std::vector<Ref<CompleteMissionDialog>> completionDialogsOf(int mission) {
     return dialogs;
 }
 
+/// Gives the defender that many beasts of level 30 in its party, whose defeat brings a raid's experience.
+void giveTheDefenderBeasts(EarnedOnce& test, std::int64_t defender, int count) {
+    const int species = MonsterManager::tagsArray.at(0)->id;
+    test.onServer([&](server::Context& context) {
+        const std::string pets = fmt::format("{}/pets", defender);
+        ValueList party{-1, -1, -1, -1, -1, -1};
+        for (int index = 0; index < count; ++index) {
+            const std::string path = fmt::format("{}/{}", pets, index);
+            context.saves.store(defender,
+                                {.path = path,
+                                 .pathHash = VEZObject::hashOfPath(path),
+                                 .classNameHash = PetSaveData::s_ClassNameHash,
+                                 .data = ValueMap{{VEZObject::kFieldLabelVEZObjectParent, VEZObject::hashOfPath(pets)},
+                                                  {"index", index},
+                                                  {"tagId", species},
+                                                  {"level", 30}},
+                                 .version = SaveDataManager::kVersion});
+            party[index] = index;
+        }
+        context.saves.setFields(defender, {}, ValueMap{{"party", std::move(party)}});
+    });
+}
+
 // As the row before, with a defender whose beasts bring the raid enough experience for the level that completes a
 // mission: the take-back returns the level, and the mission with it. Left complete on screen, its dialog would
 // collect the mission as the player closes it, paying its reward for a level that the player no longer holds; nor
@@ -2726,24 +2750,7 @@ TEST_F(EarnedOnce, AMissionThatARaidTakenBackCompletedIsInProgressAgain) {
     constexpr int kDefendersBeasts = 3;
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(2000);
-    // Beasts of the defender's, whose defeat brings experience.
-    const int species = MonsterManager::tagsArray.at(0)->id;
-    onServer([&](server::Context& context) {
-        const std::string pets = fmt::format("{}/pets", defender);
-        for (int index = 0; index < kDefendersBeasts; ++index) {
-            const std::string path = fmt::format("{}/{}", pets, index);
-            context.saves.store(defender,
-                                {.path = path,
-                                 .pathHash = VEZObject::hashOfPath(path),
-                                 .classNameHash = PetSaveData::s_ClassNameHash,
-                                 .data = ValueMap{{VEZObject::kFieldLabelVEZObjectParent, VEZObject::hashOfPath(pets)},
-                                                  {"index", index},
-                                                  {"tagId", species},
-                                                  {"level", 30}},
-                                 .version = SaveDataManager::kVersion});
-        }
-        context.saves.setFields(defender, {}, ValueMap{{"party", ValueList{0, 1, 2, -1, -1, -1}}});
-    });
+    giveTheDefenderBeasts(*this, defender, kDefendersBeasts);
     const Ref<SkillPointTag> mission = SkillPointManager::getSkillPoint(kLevelMission);
     ASSERT_TRUE(mission);
     const int levelBefore = Player::player->level();
@@ -3644,22 +3651,27 @@ struct RaidOutrunByTheDefence {
     std::int64_t battle = 0;
     int risk = 0;
     double jackedBefore = 0;
+    int levelBefore = 0;
 };
 
 constexpr int kRaidersMedals = 100;
 constexpr int kOutrunDefendersLunar = 2000;
 
-RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
+/// With `briefly`, the batch is held back a few seconds only, on a line that stays up, and the raid's battle is dated
+/// back on the server by the longest raid instead, so that the game plays on until the refusal comes.
+RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defendersBeasts = 0, bool briefly = false) {
     RaidOutrunByTheDefence raid;
     const std::int64_t player = test.ownPlayer();
     test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     raid.defender = test.aDefenderHeldForARaid(kOutrunDefendersLunar);
+    if (defendersBeasts > 0) giveTheDefenderBeasts(test, raid.defender, defendersBeasts);
     test.onServer([&](server::Context& context) {
         context.saves.setFields(raid.defender, {}, ValueMap{{"medals", kRaidersMedals}});
     });
     const Ref<Game> game = Game::getInstance();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals);
+    raid.levelBefore = Player::player->level();
     if (!EarnedOnce::beginARaidOnAutomatic(raid.defender)) return raid;
     raid.risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
     EXPECT_LT(raid.risk, 0) << "the raid has medals at stake";
@@ -3668,8 +3680,9 @@ RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
         raid.battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
     });
     EXPECT_GT(raid.battle, 0) << "registered";
+    constexpr std::int64_t kBriefDelayMillis = 5000;
     EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
-        std::chrono::milliseconds(kLongestRaid).count();
+        briefly ? kBriefDelayMillis : std::chrono::milliseconds(kLongestRaid).count();
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         EarnedOnce::frame();
     }
@@ -3678,7 +3691,14 @@ RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test) {
     if (!game->m_Battle) return raid;
     EXPECT_GT(Player::player->getMedals(), kRaidersMedals) << "the results granted";
     raid.jackedBefore = lunarJackedInAll() - game->m_Battle->getLunarJacked(Battle::kSideEnemy);
-    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    if (briefly) {
+        test.onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
+                           raids::kLongestRaidSeconds, raid.battle);
+        });
+    } else {
+        Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    }
     EXPECT_TRUE(test.callAs(raid.defender, "finalizeBattle",
                             {ValueMap{{"defenderId", raid.defender},
                                       {"battleId", raid.battle},
@@ -3707,6 +3727,34 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
     EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
     EXPECT_EQ(lunarJackedInAll(), raid.jackedBefore) << "the lunar that the raid took, taken back";
     EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
+}
+
+// As the row before, with a defender whose beasts bring the level that completes a mission, and the player on the
+// homeworld when the refusal comes: the take-back writes the save's records, and every figure that the homeworld
+// shows of them (lunar, level, experience, medals, the missions badge) follows at once, as it would after any change.
+TEST_F(EarnedOnce, TheHomeworldShowsARaidsResultsTakenBackAtOnce) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kLevelMission = 1;
+    constexpr int kMissionsLevel = 4;
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true);
+    ASSERT_GT(raid.battle, 0);
+    ASSERT_LT(raid.levelBefore, kMissionsLevel);
+    ASSERT_GE(Player::player->level(), kMissionsLevel) << "the raid's experience brings the mission's level";
+    ASSERT_EQ(SkillPointManager::getStatus(kLevelMission), SkillPointManager::kStatusComplete);
+    DialogManager::onAndroidBackButton();
+    ASSERT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "on the homeworld";
+    runFor(1000);
+    const std::map<std::string, std::string> withTheResults = mainHudFigures();
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(Player::player->level(), raid.levelBefore) << "the level taken back";
+    ASSERT_FALSE(NativeAlert::current()) << "the game plays on";
+    // The frame after the answer draws what changed.
+    frame();
+    const std::map<std::string, std::string> shown = mainHudFigures();
+    const std::map<std::string, std::string> redrawn = mainHudFiguresRedrawn();
+    EXPECT_NE(withTheResults, redrawn) << "the take-back changed what the homeworld shows";
+    EXPECT_EQ(shown, redrawn) << "every figure follows the save at once";
+    savePicture("homeworld-after-a-raid-taken-back");
 }
 
 // As the row before, with the results taken back while the victory panel is still open, and the account then opened

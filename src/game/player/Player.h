@@ -235,6 +235,10 @@ public:
     int getMedals() const;
     std::string getMedalsText() const;
     void adjustMedals(int delta);
+    /// Announces the figures that screens show of the save (lunar, stargems, dust, experience and the level beside
+    /// it, medals, the missions' count), for a change that wrote the records without their setters, as taking back a
+    /// raid's results does: what shows them reads them again at once.
+    void announceFigures();
     /// Registers the fields that a raid changes in the save of a player who is playing (lunar, medals), with how the
     /// player's own change adds to the server's when the server forces a reload
     /// (`SaveDataManager::addServerChangeMerge`).

@@ -382,6 +382,17 @@ void Player::adjustMedals(int delta) {
     dispatchEvent(CustomEvent(kEventMedalChange));
 }
 
+void Player::announceFigures() {
+    if (!m_PlayerDataLoaded) return;
+    dispatchEvent(CustomEvent(EVENT_CURRENCY_CHANGE, currency()));
+    dispatchEvent(CustomEvent(EVENT_CURRENCY2_CHANGE, getCurrency2()));
+    dispatchEvent(CustomEvent(kEventDustChange, getDust()));
+    // The experience bar draws the level beside it.
+    dispatchEvent(CustomEvent(EVENT_XP_CHANGE, getXpTowardNextLevel()));
+    dispatchEvent(CustomEvent(kEventMedalChange));
+    dispatchEvent(CustomEvent(EVENT_SKILL_POINTS_CHANGE, m_SkillPoints));
+}
+
 // Fields that a raid changes too. Each merged value is limited as the field's own setter above limits it.
 
 namespace {

@@ -126,6 +126,9 @@ void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const cha
     if (Player::player && Player::player->m_PlayerDataLoaded) {
         HudCreationManager::forgetLevelUpsAbove(Player::player->level());
         SkillPointManager::followSavedStatuses();
+        // The take-back wrote the records themselves: what the homeworld shows of them follows now, not at the next
+        // change.
+        Player::player->announceFigures();
     }
     SaveDataManager::exec();
     tellOfResultsTakenBack(why);

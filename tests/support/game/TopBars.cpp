@@ -45,4 +45,35 @@ std::string experienceBarText() {
     return read;
 }
 
+std::map<std::string, std::string> mainHudFigures() {
+    static const std::map<std::string, std::string> kShownBy = {
+        {"player$currency", "lunar"},   {"player$getCurrency2", "stargems"},
+        {"player$getDust", "dust"},     {"fuelAmount", "fuel"},
+        {"player$getLevel", "level"},   {"experienceRemaining", "experience"},
+        {"player$getMedals", "medals"}, {"notificationAmount", "missions badge"}};
+    std::map<std::string, std::string> figures;
+    const auto hud = Game::getInstance()->m_MainHud->getDisplayAsContainer();
+    visitTexts(*hud, [&figures](const display::TextField& field) {
+        const auto found = kShownBy.find(field.name());
+        if (found != kShownBy.end()) figures[found->second] = field.text();
+    });
+    const auto badge = hud->getChildByName("player$getCompleteAchievementsCount");
+    figures["missions badge shown"] = badge && shown(*badge) ? "yes" : "no";
+    return figures;
+}
+
+namespace {
+
+void redrawAll(HudElement& element) {
+    element.frameUpdateDisplay();
+    element.forEachChildElement([](HudElement& child) { redrawAll(child); });
+}
+
+}  // namespace
+
+std::map<std::string, std::string> mainHudFiguresRedrawn() {
+    redrawAll(*Game::getInstance()->m_MainHud);
+    return mainHudFigures();
+}
+
 }  // namespace driftkin::test

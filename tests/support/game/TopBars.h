@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace driftkin {
@@ -15,5 +16,13 @@ void expectTheBarsAlongTheTopInView(const Dialog& dialog);
 
 /// What the experience bar along the top of the main HUD reads: the experience still needed for the next level.
 std::string experienceBarText();
+
+/// What the main HUD shows of the player's figures, by what each text shows (lunar, stargems, dust, fuel, level,
+/// experience still needed, medals, and the missions badge with whether it shows), as the texts stand now.
+std::map<std::string, std::string> mainHudFigures();
+
+/// As `mainHudFigures`, once every widget of the main HUD has drawn itself again from the player's figures: what it
+/// should show.
+std::map<std::string, std::string> mainHudFiguresRedrawn();
 
 }  // namespace driftkin::test
