@@ -3,11 +3,13 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/creators/Creators.h"
 #include "game/hud/social/ChatWindow.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "support/game/RulesTest.h"
 #include "support/game/ScreenTest.h"
 
 namespace driftkin::test {
@@ -116,6 +118,44 @@ TEST_F(StandardDialogs, ALevelHeldForResultsThatTheGameLeftUnclosedShowsWithTheN
     HudCreationManager::showLevelUpSplashHeldForBattleResults();
     EXPECT_EQ(Globals::nativeOverlay->numChildren(), 0);
     Game::setGameMode(before);
+}
+
+// A take-back that returns the newest of the levels that a splash stands for (a raid's results refused) leaves the
+// splash to the levels kept: it shows their payout alone, and once it goes, no lunar of the level taken back is told
+// as lost.
+using LevelUpSplashes = RulesTest;
+
+TEST_F(LevelUpSplashes, ASplashWhoseNewestLevelIsTakenBackShowsTheLevelsKeptAlone) {
+    Player& p = player();
+    const int payout = Macro::currencyPayoutPerLevelUp();
+    ASSERT_GT(payout, 1);
+    // As a level gained on the homeworld brings it (no game screen here does).
+    const auto gainALevel = [&p] {
+        p.incLevel();
+        HudCreationManager::showPlayerLevelUpSplash();
+    };
+    p.setCurrency(0);
+    gainALevel();
+    const int kept = p.level();
+    // The storage takes only half of the next level's payout.
+    p.setCurrency(p.getMaxCurrency() - payout / 2);
+    gainALevel();
+    ASSERT_GT(p.lastLevelPayoutLost(), 0);
+    ASSERT_EQ(Globals::nativeOverlay->numChildren(), 1);
+    const auto splash = refCast<display::MovieClip>(Globals::nativeOverlay->getChildAt(0));
+    ASSERT_TRUE(splash);
+    const auto gain = splash->getChildByName<display::TextField>("lunarGain");
+    EXPECT_EQ(gain->text(), "+" + Utils::numberWithCommas(2 * payout - p.lastLevelPayoutLost()));
+
+    p.setLevel(kept);
+    HudCreationManager::forgetLevelUpsAbove(kept);
+    ASSERT_EQ(Globals::nativeOverlay->numChildren(), 1) << "the splash stands for the level kept";
+    EXPECT_EQ(gain->text(), "+" + Utils::numberWithCommas(payout)) << "that level's payout, all stored";
+    savePicture("level-up-splash-after-a-level-taken-back");
+    const std::size_t dialogs = DialogManager::queuedDialogs().size();
+    removeLevelUpSplash();
+    frames();
+    EXPECT_EQ(DialogManager::queuedDialogs().size(), dialogs) << "no notice of lunar lost";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
@@ -33,18 +34,21 @@ bool s_HeldForBattleResults = false;
 /// The level-up window being read when a later level came: that level's splash waits for it to close rather than
 /// cover its words, as a battle and then its rewards can bring two levels one after the other.
 Weak<Dialog> s_HeldBehindPanel;
-/// The levels that the splash stands for, and what a full storage lost of their payouts.
-int s_Levels = 0;
-int s_PayoutLost = 0;
-/// The newest of those levels.
-int s_NewestLevel = 0;
-/// The part of those payouts, and of what they lost, that no level-up dialog tells: the splash's seconds are too few
-/// to read a loss by, so a notice that waits for the player tells it once the splash has gone.
-struct UntoldLoss {
-    int brought = 0;
+/// A level that the splash stands for: what a full storage lost of its payout, and whether a level-up dialog tells
+/// that loss. The splash's seconds are too few to read a loss by, so a notice that waits for the player tells, once
+/// the splash has gone, what no dialog tells.
+struct SplashLevel {
+    int level = 0;
     int lost = 0;
+    bool lossTold = false;
 };
-UntoldLoss s_Untold;
+/// Oldest first. A level taken back leaves it, and with it its payout and what that lost.
+std::vector<SplashLevel> s_Levels;
+
+/// The newest of the splash's levels.
+int newestLevel() {
+    return s_Levels.empty() ? 0 : s_Levels.back().level;
+}
 
 Ref<display::MovieClip> createSplash() {
     const auto splash = display::createSymbol("PlayerLevelUpMC");
@@ -63,25 +67,28 @@ Ref<display::MovieClip> createSplash() {
 /// The lunar that each new level put into the storage, which reaches it unseen otherwise: levels gained while one
 /// splash stands or waits show on it together.
 void showPayout(display::MovieClip& splash) {
-    const int payout = s_Levels * Macro::currencyPayoutPerLevelUp();
+    int kept = 0;
+    for (const SplashLevel& level : s_Levels) kept += std::max(Macro::currencyPayoutPerLevelUp() - level.lost, 0);
     if (const auto gain = splash.getChildByName<display::TextField>("lunarGain")) {
-        gain->setText("+" + Utils::numberWithCommas(std::max(payout - s_PayoutLost, 0)));
+        gain->setText("+" + Utils::numberWithCommas(kept));
     }
 }
 
-/// Adds a level's payout, and what of it the storage could not take, to the splash's figures.
+/// Adds the level just gained, with what the storage could not take of its payout, to the splash.
 void countLevel(int lost) {
-    ++s_Levels;
-    s_NewestLevel = Player::player ? Player::player->level() : 0;
-    s_PayoutLost += lost;
-    s_Untold.brought += Macro::currencyPayoutPerLevelUp();
-    s_Untold.lost += lost;
+    s_Levels.push_back({.level = Player::player ? Player::player->level() : 0, .lost = lost});
 }
 
-/// The loss that no level-up dialog tells, in the game's notice of lost lunar.
+/// The loss that no level-up dialog tells, in the game's notice of lost lunar; told once.
 void tellUntoldLoss() {
-    const UntoldLoss untold = std::exchange(s_Untold, {});
-    if (untold.lost > 0 && Player::player) tellLunarLost(*Player::player, untold.brought, untold.lost);
+    int brought = 0;
+    int lost = 0;
+    for (SplashLevel& level : s_Levels) {
+        if (std::exchange(level.lossTold, true)) continue;
+        brought += Macro::currencyPayoutPerLevelUp();
+        lost += level.lost;
+    }
+    if (lost > 0 && Player::player) tellLunarLost(*Player::player, brought, lost);
 }
 
 bool isSplashShown() {
@@ -134,7 +141,7 @@ void onHeldBehindPanelClosed(const Dialog* panel) {
 bool yieldToLevelUpPanel() {
     const auto panel = levelUpPanelOnTop();
     if (!panel) return false;
-    if (panel->level() >= s_NewestLevel) {
+    if (panel->level() >= newestLevel()) {
         removeLevelUpSplash();
         return true;
     }
@@ -173,21 +180,16 @@ void removeLevelUpSplash() {
 }
 
 void levelUpLossToldByDialog() {
-    const int lost = Player::player ? Player::player->lastLevelPayoutLost() : 0;
-    s_Untold.brought = std::max(s_Untold.brought - Macro::currencyPayoutPerLevelUp(), 0);
-    s_Untold.lost = std::max(s_Untold.lost - lost, 0);
+    if (!s_Levels.empty()) s_Levels.back().lossTold = true;
 }
 
 void forgetSplashLevelsAbove(int level) {
-    if (s_Levels == 0 || s_NewestLevel <= level) return;
-    s_Levels = std::max(s_Levels - (s_NewestLevel - level), 0);
-    s_NewestLevel = level;
-    if (s_Levels > 0) {
+    if (newestLevel() <= level) return;
+    std::erase_if(s_Levels, [level](const SplashLevel& splashLevel) { return splashLevel.level > level; });
+    if (!s_Levels.empty()) {
         if (isSplashShown()) showPayout(*s_LevelUpDisplay);
         return;
     }
-    s_PayoutLost = 0;
-    s_Untold = {};
     s_HeldForBattleResults = false;
     s_HeldBehindPanel.reset();
     if (isSplashShown()) takeSplashOffScreen();
@@ -205,9 +207,7 @@ void HudCreationManager::showPlayerLevelUpSplash() {
         if (s_HeldForBattleResults && !atTheResults) showLevelUpSplashHeldForBattleResults();
         return;
     }
-    s_Levels = 0;
-    s_PayoutLost = 0;
-    s_Untold = {};
+    s_Levels.clear();
     countLevel(lost);
     if (atTheResults) {
         s_HeldForBattleResults = true;
