@@ -172,6 +172,41 @@ TEST_F(MissionScreens, AMissionThatATakenBackChangeUnlockedIsLockedAgain) {
     EXPECT_EQ(S::getStatus(6), S::kStatusComplete) << "unlocked, and complete at once";
 }
 
+// A change of the save completed a mission whose other condition the player had met before it: lunar once reached,
+// which stays reached under its progress rule though the player has spent it since. The change is taken back: the
+// mission waits again for the level that the change brought, not for what the player did before it.
+TEST_F(MissionScreens, AMissionThatATakenBackChangeCompletedKeepsWhatThePlayerDidBeforeIt) {
+    const auto tag = mission(6, 5, true, {gameVar("currency2", 5)});
+    auto lunar = make<GameConditionVO>();
+    lunar->m_Type = EventManager::kConditionHasLunar;
+    lunar->m_Count = 500;
+    lunar->m_ComparisonFunction = GameConditionVO::kCompareProgress;
+    tag->m_CompleteConditions.insert(tag->m_CompleteConditions.begin(), lunar);
+    Globals::playerID = player().playerID;
+    player().setCurrency(0);
+    install({tag});
+    for (const int held : {600, 100}) {
+        player().setCurrency(held);
+        EventManager::forceConditionCheck(tag->m_CompleteConditions);
+    }
+    ASSERT_TRUE(lunar->m_Status && lunar->m_Status->complete) << "reached once, it stays so";
+    ASSERT_TRUE(S::isInProgress(6));
+    const S::ConditionStates before = S::noteConditions();
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&tag] {
+        player().setLevel(5);
+        EventManager::forceConditionCheck(tag->m_CompleteConditions);
+    });
+    ASSERT_EQ(S::getStatus(6), S::kStatusComplete);
+    SaveDataManager::takeBack(noted);
+    ASSERT_EQ(player().level(), 3);
+    S::followSavedStatuses(before);
+    EXPECT_TRUE(S::isInProgress(6));
+
+    player().setLevel(5);
+    EventManager::forceConditionCheck(tag->m_CompleteConditions);
+    EXPECT_EQ(S::getStatus(6), S::kStatusComplete) << "the lunar reached before the change still counts";
+}
+
 // A taken-back change unlocked a mission and completed it at once, and the player collected it before the change was
 // taken back: its reward is paid, so the mission stays collected and never pays again.
 TEST_F(MissionScreens, AMissionCollectedBeforeTheChangeThatUnlockedItIsTakenBackStaysCollected) {

@@ -122,6 +122,34 @@ void keepCollected(int id) {
     }
 }
 
+void assign(GameConditionStatusVO& status, const GameConditionStatusVO& from) {
+    status.complete = from.complete;
+    status.startCount = from.startCount;
+    status.curCount = from.curCount;
+    status.reqCount = from.reqCount;
+    status.percentComplete = from.percentComplete;
+    status.lastChange = from.lastChange;
+}
+
+Ref<GameConditionStatusVO> copyOf(const GameConditionStatusVO& status) {
+    auto copy = make<GameConditionStatusVO>();
+    assign(*copy, status);
+    return copy;
+}
+
+/// Puts the conditions back as they stood before a change, where they were noted then; the others start afresh.
+void restoreConditions(const EventManager::Conditions& conditions, const SkillPointManager::ConditionStates& before) {
+    for (const Ref<GameConditionVO>& condition : conditions) {
+        if (!condition) continue;
+        const auto noted = std::ranges::find(before, condition, &SkillPointManager::ConditionState::condition);
+        if (noted != before.end() && noted->status && condition->m_Status) {
+            assign(*condition->m_Status, *noted->status);
+        } else {
+            EventManager::resetConditions({condition});
+        }
+    }
+}
+
 int countWithStatus(std::initializer_list<Status> statuses) {
     return static_cast<int>(std::ranges::count_if(s_Tags, [&statuses](const Ref<SkillPointTag>& tag) {
         return std::ranges::count(statuses, SkillPointManager::getStatus(tag->id)) > 0;
@@ -258,7 +286,21 @@ void SkillPointManager::silentlyCollectAllCompleteSkillPoints() {
     }
 }
 
-void SkillPointManager::followSavedStatuses() {
+SkillPointManager::ConditionStates SkillPointManager::noteConditions() {
+    ConditionStates states;
+    for (const Ref<SkillPointTag>& tag : s_Tags) {
+        for (const EventManager::Conditions* conditions : {&tag->m_Prerequisites, &tag->m_CompleteConditions}) {
+            for (const Ref<GameConditionVO>& condition : *conditions) {
+                if (!condition) continue;
+                states.push_back(
+                    {.condition = condition, .status = condition->m_Status ? copyOf(*condition->m_Status) : nullptr});
+            }
+        }
+    }
+    return states;
+}
+
+void SkillPointManager::followSavedStatuses(const ConditionStates& before) {
     bool lowered = false;
     for (const Ref<SkillPointTag>& tag : std::vector(s_Tags)) {
         const Status saved = getStatus(tag->id);
@@ -270,11 +312,12 @@ void SkillPointManager::followSavedStatuses() {
             continue;
         }
         if (tag->m_ProgressStatus == kStatusComplete) HudCreationManager::closeCompleteMissionDialogs(*tag);
-        // A condition once complete stays so until it is reset, and what completed it may have gone with the change.
-        EventManager::resetConditions(tag->m_CompleteConditions);
+        // A condition once complete stays so until it is reset, and what completed it may have gone with the change;
+        // what the player had done before the change stays.
+        restoreConditions(tag->m_CompleteConditions, before);
         if (saved < kStatusInProgressButNotSeen) {
             // Locked again, it listens for its prerequisites first.
-            EventManager::resetConditions(tag->m_Prerequisites);
+            restoreConditions(tag->m_Prerequisites, before);
             EventManager::removeConditionListener(&onSkillPointProgress, tag->id);
         }
         tag->m_ProgressStatus = saved;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/missions/GameConditionVO.h"
 #include "platform/core/Core.h"
 
 namespace driftkin {
@@ -57,11 +58,21 @@ public:
     static void setSeenSkillPoint(int id);
     static void collect(int id);
     static void silentlyCollectAllCompleteSkillPoints();
+    /// How one condition of a mission stood; no status where it had not been evaluated yet.
+    struct ConditionState {
+        Ref<GameConditionVO> condition;
+        Ref<GameConditionStatusVO> status;
+    };
+    using ConditionStates = std::vector<ConditionState>;
+    /// How the conditions of every mission stand now, before a change of the save that may be taken back.
+    static ConditionStates noteConditions();
     /// Shows each mission at the status that its saved record holds again where a change of the save that was taken
     /// back (a raid's results that the server refused) has lowered it: a completion that went with it closes its
-    /// dialog uncollected, and the mission waits for its conditions anew. A mission collected since keeps its
-    /// collection, and its record is written back if the change had made it: its reward was paid.
-    static void followSavedStatuses();
+    /// dialog uncollected, and the mission waits for its conditions again. Those conditions stand as they stood
+    /// before the change, as `before` noted them, so that what the player did before it still counts; one that was
+    /// not noted starts afresh. A mission collected since keeps its collection, and its record is written back if
+    /// the change had made it: its reward was paid.
+    static void followSavedStatuses(const ConditionStates& before = {});
     static void checkAchievementUnlock(int id);
 };
 

@@ -87,6 +87,8 @@ RaidRegistration s_RaidRegistration;
 struct ResultsReport {
     std::int64_t playerId = 0;
     SaveDataManager::NotedChanges results;
+    /// How the missions' conditions stood before the results, to stand so again should they be taken back.
+    SkillPointManager::ConditionStates conditions;
 };
 
 std::map<std::string, ResultsReport> s_ResultsReports;
@@ -119,13 +121,14 @@ void tellOfResultsTakenBack(const std::string& why) {
 /// victory panel, or once a load has brought the player there. The results may have gone up with the report that the
 /// server refused, so the take-back goes up at once, with the next batch, leaving a kill the least time to find the
 /// results stored without it.
-void takeBackRaidResults(const SaveDataManager::NotedChanges& results, const char* why) {
+void takeBackRaidResults(const ResultsReport& refused, const char* why) {
+    const SaveDataManager::NotedChanges& results = refused.results;
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
     // A level that the results brought goes back with them, and so does a mission that it completed.
     if (Player::player && Player::player->m_PlayerDataLoaded) {
         HudCreationManager::forgetLevelUpsAbove(Player::player->level());
-        SkillPointManager::followSavedStatuses();
+        SkillPointManager::followSavedStatuses(refused.conditions);
         // The take-back wrote the records themselves: what the homeworld shows of them follows now, not at the next
         // change.
         Player::player->announceFigures();
@@ -144,7 +147,7 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
     s_ResultsReports.erase(found);
     if (why == raids::kCountedLost) {
         Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
-        return takeBackRaidResults(refused.results, "raid_results_counted_lost_info");
+        return takeBackRaidResults(refused, "raid_results_counted_lost_info");
     }
     if (why.starts_with(raids::kSettledAsDefence)) {
         Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
@@ -153,12 +156,12 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
             player->adjustMedals(std::min(lost, 0));
         }
-        return takeBackRaidResults(refused.results, "raid_results_settled_as_defence_info");
+        return takeBackRaidResults(refused, "raid_results_settled_as_defence_info");
     }
     // The server holds no battle for the raid's mark: its registration was refused. This game sends no report that
     // the server refuses otherwise.
     Debug::log("PvpManager: the server could not take the raid's report; its results are taken back");
-    takeBackRaidResults(refused.results, "raid_results_unregistered_info");
+    takeBackRaidResults(refused, "raid_results_unregistered_info");
 }
 
 /// The server stored the upload with the raid's loss and its charge: the raid counts lost, and the player is told what
@@ -450,9 +453,11 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
     // The results and the report go up in one upload, which the server stores whole or not at all: the save never
     // holds the results of a raid that the server did not settle by them, nor lacks those of one that it did.
     SaveDataManager::NotedChanges results;
+    SkillPointManager::ConditionStates conditions = SkillPointManager::noteConditions();
     const std::string token =
         SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
-    s_ResultsReports[token] = {.playerId = Globals::playerID, .results = std::move(results)};
+    s_ResultsReports[token] = {
+        .playerId = Globals::playerID, .results = std::move(results), .conditions = std::move(conditions)};
     s_GrantingResults = token;
     try {
         if (report) report();
@@ -466,7 +471,7 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
     // No report was written: the server refused the raid's registration while the battle ran, and the results go at
     // once, or there was none to write, and they go up as any change does.
     SaveDataManager::dropReport(token);
-    const SaveDataManager::NotedChanges granted = std::move(s_ResultsReports[token].results);
+    const ResultsReport granted = std::move(s_ResultsReports[token]);
     s_ResultsReports.erase(token);
     if (!s_RaidRegistration.refused) {
         SaveDataManager::exec();
