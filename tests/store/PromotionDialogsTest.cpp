@@ -13,6 +13,7 @@
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/network/TimeManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
@@ -77,6 +78,23 @@ protected:
         return DialogManager::queuedDialogs().empty() ? nullptr : DialogManager::queuedDialogs().back();
     }
 };
+
+// A change of the save brought level five, and was taken back with it (a raid's results that the server refused): the
+// level's promotion, offered as the level came, goes with it, and is offered once the player reaches level five.
+TEST_F(PromotionDialogs, TheLevelFiveOfferOfALevelTakenBackComesWhenTheLevelIsReached) {
+    const int id = PromotionManager::kLevelFivePromotionId;
+    player().setLevel(4);
+    PromotionManager::onGameLoadComplete();
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([] { player().incLevel(); });
+    ASSERT_EQ(player().level(), 5);
+    ASSERT_TRUE(player().getPromotionSaveData(id)) << "offered as level five came";
+    SaveDataManager::takeBack(noted);
+    PromotionManager::followSavedLevel();
+    ASSERT_EQ(player().level(), 4);
+    EXPECT_FALSE(player().getPromotionSaveData(id)) << "the offer went with the level";
+    player().incLevel();
+    EXPECT_TRUE(player().getPromotionSaveData(id)) << "offered at level five, reached";
+}
 
 TEST_F(PromotionDialogs, ThePriceBeforeTheDiscountEndsInNineWhenItsCentsAreARoundTen) {
     struct Case {

@@ -21,6 +21,7 @@
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/store/PromotionManager.h"
 #include "platform/io/Files.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
@@ -125,10 +126,12 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
     const SaveDataManager::NotedChanges& results = refused.results;
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    // A level that the results brought goes back with them, and so does a mission that it completed.
+    // A level that the results brought goes back with them, and so do a mission that it completed and the offer that
+    // it made.
     if (Player::player && Player::player->m_PlayerDataLoaded) {
         HudCreationManager::forgetLevelUpsAbove(Player::player->level());
         SkillPointManager::followSavedStatuses(refused.conditions);
+        PromotionManager::followSavedLevel();
         // The take-back wrote the records themselves: what the homeworld shows of them follows now, not at the next
         // change.
         Player::player->announceFigures();

@@ -325,6 +325,18 @@ void PromotionManager::displayPlayerPromosFromButton() {
     displayPlayerCachePromotions();
 }
 
+void PromotionManager::followSavedLevel() {
+    const Ref<Player> player = Player::player;
+    if (!s_OnGameLoadComplete || !player || player->getLevel() >= kLevelFiveLevel) return;
+    const Ref<StoreItemVO> item = StoreManager::getItemById(kLevelFivePromotionId);
+    if (!item || player->getPromotionSaveData(item->id)) return;
+    // The offer went with the level that made it, its record too: the level brings it again when it comes.
+    if (!s_LevelFiveListening) {
+        s_LevelFiveListening = true;
+        player->addEventListener(Player::EVENT_LEVELED_UP, &onLevelFivePromotionEvent);
+    }
+}
+
 void PromotionManager::checkLevelPromos(Player& player) {
     const bool available = canDisplayPlayerPromotions(player);
     if (available) displayPlayerPromosFromButton();

@@ -33,6 +33,9 @@ public:
     static void displayPlayerCachePromotions();
     static void displayPlayerPromosFromButton();
     static void checkLevelPromos(Player& player);
+    /// A change of the save that brought levels has been taken back (a raid's results that the server refused): an
+    /// offer that level five made goes with that level, and waits for the player to reach it again.
+    static void followSavedLevel();
 
 private:
     /// `chain` holds the promotions that led here.
