@@ -15,6 +15,7 @@
 #include "managers/alliances/AllianceConstants.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/FacebookManager.h"
 #include "managers/social/GiftInbox.h"
 #include "managers/social/GiftManager.h"
@@ -316,6 +317,28 @@ TEST_F(FriendsDialogs, WaitingGiftsBelongToTheAccountThatLoadedThem) {
 
 namespace driftkin {
 namespace {
+
+// A change of the save put a referral's tier in the inbox (the level that a raid's results reached) and was taken back,
+// the server having refused the results: the tier leaves the inbox with its record, and opening it pays nothing; the
+// level brings it again when the player reaches it.
+TEST_F(FriendsDialogs, ATierThatATakenBackChangeBroughtLeavesTheInbox) {
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    const int before = player().currency();
+    const SaveDataManager::NotedChanges noted =
+        SaveDataManager::noteChanges([] { player().addRewardGift(kGiftSourceReferred, *lunarReward(500)); });
+    const auto gifts = save().m_RewardGifts.values();
+    ASSERT_EQ(gifts.size(), 1U);
+    const std::string tier = gifts.front()->getUniqueId();
+    ASSERT_EQ(GiftInbox::getRewardGiftCount(), 1);
+    SaveDataManager::takeBack(noted);
+    player().announceFigures();
+    ASSERT_TRUE(save().m_RewardGifts.values().empty()) << "the record taken back";
+    EXPECT_EQ(GiftInbox::getRewardGiftCount(), 0) << "nor in the inbox";
+    dialog->list().claimRewardGift(tier);
+    frames();
+    EXPECT_EQ(player().currency(), before) << "nothing paid";
+}
 
 TEST_F(FriendsDialogs, ABeastRewardGiftStaysUntilItsBeastHasFoundAHome) {
     const auto dialog = open();

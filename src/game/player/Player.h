@@ -236,8 +236,9 @@ public:
     std::string getMedalsText() const;
     void adjustMedals(int delta);
     /// Announces the figures that screens show of the save (lunar, stargems, dust, experience and the level beside
-    /// it, medals, the missions' count), for a change that wrote the records without their setters, as taking back a
-    /// raid's results does: what shows them reads them again at once.
+    /// it, medals, the missions' count, the inbox's reward gifts), for a change that wrote the records without their
+    /// setters, as taking back a raid's results does: what shows them reads them again at once, and a gift whose
+    /// record went with the change can no longer be opened.
     void announceFigures();
     /// Registers the fields that a raid changes in the save of a player who is playing (lunar, medals), with how the
     /// player's own change adds to the server's when the server forces a reload
@@ -1020,6 +1021,8 @@ private:
     void onSetPlayerNameComplete(const Value& reply, const std::string& previousName,
                                  const Callback<void()>& onAccepted);
     void populateRewardGifts();
+    /// The inbox's reward gifts become the save's again: those whose records have gone leave it.
+    void followSavedRewardGifts();
     void increaseGiftCountStat();
 
     // Raids

@@ -391,6 +391,7 @@ void Player::announceFigures() {
     dispatchEvent(CustomEvent(EVENT_XP_CHANGE, getXpTowardNextLevel()));
     dispatchEvent(CustomEvent(kEventMedalChange));
     dispatchEvent(CustomEvent(EVENT_SKILL_POINTS_CHANGE, m_SkillPoints));
+    followSavedRewardGifts();
 }
 
 // Fields that a raid changes too. Each merged value is limited as the field's own setter above limits it.

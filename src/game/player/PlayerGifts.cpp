@@ -94,6 +94,15 @@ void Player::populateRewardGifts() {
     dispatchEvent(CustomEvent(kEventRecievedGift));
 }
 
+void Player::followSavedRewardGifts() {
+    if (!isMainPlayer()) return;
+    std::erase_if(GiftInbox::s_RewardGifts, [this](const Ref<RewardGiftVO>& gift) {
+        return !m_PlayerSaveData->m_RewardGifts.find(
+            [&gift](const RewardGiftSaveData& record) { return record.getUniqueId() == gift->m_UniqueId; });
+    });
+    populateRewardGifts();
+}
+
 bool Player::canGiveGift(std::int64_t friendId) {
     if (friendId == playerID) return false;
     const PlayerGiftSaveData& gifts = *m_PlayerSaveData->m_GiftSaveData;
