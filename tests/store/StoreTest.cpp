@@ -3,12 +3,14 @@
 #include "engine/events/CustomEvent.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/Globals.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/BuildingTagVO.h"
 #include "managers/buildings/BuildingUpgradeVO.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
 #include "managers/store/StoreTabVO.h"
@@ -380,6 +382,33 @@ TEST_F(Store, AnItemIsLockedUntilItsConditionsCompleteThenNewUntilSeen) {
     EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
     StoreManager::updateStoreItemStatus(kGiftUpgrade);
     EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlocked);
+}
+
+// A change of the save brought the level that unlocks an item, and was taken back with it (a raid's results that the
+// server refused): the item is locked again, in the store as in the save, and unlocks when the level is reached.
+TEST_F(Store, AnItemThatATakenBackLevelUnlockedIsLockedUntilTheLevelComesAgain) {
+    finishStoreStart();
+    constexpr int kGiftUpgrade = 130;
+    Globals::playerID = player().playerID;
+    player().setLevel(2);
+    StoreManager::getItemById(kGiftUpgrade)->m_Conditions = {fromLevel(3)};
+    StoreManager::onGameLoadComplete();
+    ASSERT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([] {
+        player().setLevel(3);
+        player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    });
+    ASSERT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen);
+    SaveDataManager::takeBack(noted);
+    StoreManager::followSavedStatuses();
+    ASSERT_EQ(player().level(), 2);
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+    EXPECT_EQ(StoreManager::getItemById(kGiftUpgrade)->m_ProgressStatus, StoreManager::kStatusLocked)
+        << "as the store shows it";
+
+    player().setLevel(3);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen) << "unlocked again";
 }
 
 TEST_F(Store, AStoreItemCannotBeShownAsText) {

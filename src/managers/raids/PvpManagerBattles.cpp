@@ -22,6 +22,7 @@
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/store/PromotionManager.h"
+#include "managers/store/StoreManager.h"
 #include "platform/io/Files.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
@@ -126,12 +127,13 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
     const SaveDataManager::NotedChanges& results = refused.results;
     SaveDataManager::takeBack(results);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
-    // A level that the results brought goes back with them, and so do a mission that it completed and the offer that
-    // it made.
+    // A level that the results brought goes back with them, and so do a mission that it completed, the offer that it
+    // made and the store's items that it unlocked.
     if (Player::player && Player::player->m_PlayerDataLoaded) {
         HudCreationManager::forgetLevelUpsAbove(Player::player->level());
         SkillPointManager::followSavedStatuses(refused.conditions);
         PromotionManager::followSavedLevel();
+        StoreManager::followSavedStatuses();
         // The take-back wrote the records themselves: what the homeworld shows of them follows now, not at the next
         // change.
         Player::player->announceFigures();

@@ -422,6 +422,18 @@ void StoreManager::updateStoreItems(Player& player) {
     });
 }
 
+void StoreManager::followSavedStatuses() {
+    if (!Player::player || !store::state().gameLoaded) return;
+    forEachTabItemEntry([](const StoreTabVO&, int id) {
+        const Ref<StoreItemVO> item = getItemById(id);
+        // A condition once complete stays so until it is reset, and what completed it went with the change.
+        if (item && item->m_ProgressStatus > getStatus(id)) EventManager::resetConditions(item->getMaximumConditions());
+    });
+    updateStoreItems(*Player::player);
+    // The records came back without their setter: what counts the new items counts them again.
+    Player::player->dispatchEvent(CustomEvent(Player::kEventStoreItemStatusChange));
+}
+
 void StoreManager::updateStoreItemStatus(int id) {
     const Ref<StoreItemVO> item = getItemById(id);
     if (!item) return;

@@ -113,6 +113,10 @@ public:
     };
 
     static void updateStoreItems(Player& player);
+    /// Shows each item at the status that its saved record holds again, after a change of the save that was taken back
+    /// (a raid's results that the server refused, and the level that they brought): an item that the change unlocked
+    /// is locked again, and waits for its conditions.
+    static void followSavedStatuses();
     static void updateStoreItemStatus(int id);
     static void forceSetStoreItemStatus(int id, Status status);
     static Status getStatus(int id);
