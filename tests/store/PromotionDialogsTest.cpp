@@ -88,12 +88,24 @@ TEST_F(PromotionDialogs, TheLevelFiveOfferOfALevelTakenBackComesWhenTheLevelIsRe
     const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([] { player().incLevel(); });
     ASSERT_EQ(player().level(), 5);
     ASSERT_TRUE(player().getPromotionSaveData(id)) << "offered as level five came";
+    const auto offersOfLevelFive = [] {
+        return std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+            const auto offer = refCast<PromotionDialog>(dialog);
+            const auto isLevelFive = [](const Ref<StoreItemVO>& item) {
+                return item && item->id == PromotionManager::kLevelFivePromotionId;
+            };
+            return offer && !offer->isClosed() && (isLevelFive(offer->offerA()) || isLevelFive(offer->offerB()));
+        });
+    };
+    ASSERT_EQ(offersOfLevelFive(), 1) << "its window";
     SaveDataManager::takeBack(noted);
     PromotionManager::followSavedLevel();
     ASSERT_EQ(player().level(), 4);
     EXPECT_FALSE(player().getPromotionSaveData(id)) << "the offer went with the level";
+    EXPECT_EQ(offersOfLevelFive(), 0) << "and its window";
     player().incLevel();
     EXPECT_TRUE(player().getPromotionSaveData(id)) << "offered at level five, reached";
+    EXPECT_EQ(offersOfLevelFive(), 1) << "once";
 }
 
 TEST_F(PromotionDialogs, ThePriceBeforeTheDiscountEndsInNineWhenItsCentsAreARoundTen) {

@@ -272,6 +272,8 @@ public:
     /// Closes the other promotions first.
     static Ref<Dialog> promotionDialog(StoreItemVO& storeItemVOA, StoreItemVO& storeItemVOB);
     static Ref<Dialog> promotionDialogSingle(StoreItemVO& storeItemVOA);
+    /// Closes every promotion dialog, shown or waiting, that offers the item of that id.
+    static void closePromotionDialogsOffering(int itemId);
     static Ref<Dialog> promotionDialogVIP();
 
     // Talismans

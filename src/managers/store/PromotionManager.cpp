@@ -330,7 +330,9 @@ void PromotionManager::followSavedLevel() {
     if (!s_OnGameLoadComplete || !player || player->getLevel() >= kLevelFiveLevel) return;
     const Ref<StoreItemVO> item = StoreManager::getItemById(kLevelFivePromotionId);
     if (!item || player->getPromotionSaveData(item->id)) return;
-    // The offer went with the level that made it, its record too: the level brings it again when it comes.
+    // The offer went with the level that made it, its record too: its window closes, and the level brings it again
+    // when it comes.
+    HudCreationManager::closePromotionDialogsOffering(item->id);
     if (!s_LevelFiveListening) {
         s_LevelFiveListening = true;
         player->addEventListener(Player::EVENT_LEVELED_UP, &onLevelFivePromotionEvent);

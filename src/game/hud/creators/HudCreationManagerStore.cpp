@@ -155,6 +155,15 @@ Ref<Dialog> HudCreationManager::promotionDialogSingle(StoreItemVO& storeItemVOA)
     return openDialog<PromotionDialog>(Ref<StoreItemVO>(&storeItemVOA));
 }
 
+void HudCreationManager::closePromotionDialogsOffering(int itemId) {
+    const auto offers = [itemId](const Ref<StoreItemVO>& offer) { return offer && offer->id == itemId; };
+    for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
+        const auto promotion = refCast<PromotionDialog>(dialog);
+        if (promotion && (offers(promotion->offerA()) || offers(promotion->offerB())))
+            DialogManager::closeDialog(dialog);
+    }
+}
+
 Ref<Dialog> HudCreationManager::promotionDialogVIP() {
     return openDialog<PromotionVIPDialog>();
 }
