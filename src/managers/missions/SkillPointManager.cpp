@@ -122,28 +122,13 @@ void keepCollected(int id) {
     }
 }
 
-void assign(GameConditionStatusVO& status, const GameConditionStatusVO& from) {
-    status.complete = from.complete;
-    status.startCount = from.startCount;
-    status.curCount = from.curCount;
-    status.reqCount = from.reqCount;
-    status.percentComplete = from.percentComplete;
-    status.lastChange = from.lastChange;
-}
-
-Ref<GameConditionStatusVO> copyOf(const GameConditionStatusVO& status) {
-    auto copy = make<GameConditionStatusVO>();
-    assign(*copy, status);
-    return copy;
-}
-
 /// Puts the conditions back as they stood before a change, where they were noted then; the others start afresh.
 void restoreConditions(const EventManager::Conditions& conditions, const SkillPointManager::ConditionStates& before) {
     for (const Ref<GameConditionVO>& condition : conditions) {
         if (!condition) continue;
         const auto noted = std::ranges::find(before, condition, &SkillPointManager::ConditionState::condition);
         if (noted != before.end() && noted->status && condition->m_Status) {
-            assign(*condition->m_Status, *noted->status);
+            *condition->m_Status = *noted->status;
         } else {
             EventManager::resetConditions({condition});
         }
@@ -293,7 +278,8 @@ SkillPointManager::ConditionStates SkillPointManager::noteConditions() {
             for (const Ref<GameConditionVO>& condition : *conditions) {
                 if (!condition) continue;
                 states.push_back(
-                    {.condition = condition, .status = condition->m_Status ? copyOf(*condition->m_Status) : nullptr});
+                    {.condition = condition,
+                     .status = condition->m_Status ? make<GameConditionStatusVO>(*condition->m_Status) : nullptr});
             }
         }
     }
