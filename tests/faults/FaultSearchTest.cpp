@@ -1319,6 +1319,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     whose medals count the defence twice (48 where 24) once a reload has added them to what the server stored
 //   the server's credit of a defence's medals left out when its settlement rides inside the upload that holds them
 //     (credited on top of them): seeds 1, 9, 12, 55, 58, 71, 2837, 181444, 222036 and 285136
+//   a change whose report rides inside the upload (a raid's loss) applied again on top of a reload's merged figures
+//     (left inside them, so that a refused loss gives back more than its charge took there): seed 190, whose device A's
+//     raid is left by a reload while device B, waiting longer than a raid lasts, counts it lost at a reload of its own
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1329,7 +1332,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U));
+                                         55U, 302283U, 190U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
