@@ -347,6 +347,62 @@ void addARaidByThePlayer(Schedule& schedule) {
     if (lunarFound) schedule.steps.insert(schedule.steps.begin() + at + 1, *lunarFound);
 }
 
+/// Now and then a schedule for two ends on a defence that its attacker never reported, settled by this device: the
+/// raid's report never comes, the device waits past the longest raid and reloads, which has it settle the defence
+/// from its battle log while the batches after the reload are held back or lost; the player raids another just before
+/// the reload or just after it, so that what the raid brought to the medals goes up while the settlement may still be
+/// on its way, and then opens a reward whose upload is held back while the other device takes the same one, so that
+/// the upload after the settlement is refused; the device is killed soon after. Drawn from a generator of its own,
+/// whose seed is one under which none of the fixed seeds draws it, so that they play as they did.
+constexpr int kDefenceLeftToSettleOdds = 3;
+constexpr std::uint32_t kDefenceLeftToSettleSeed = 0x5d405b1aU;
+constexpr int kBatchesAfterTheSettlingReload = 5;
+constexpr FaultyTransport::Fault kSettlementFaults[] = {FaultyTransport::kDelay, FaultyTransport::kNoReply,
+                                                        FaultyTransport::kDropReply, FaultyTransport::kPass};
+constexpr FaultyTransport::Fault kReportsFaultsBeforeTheReload[] = {FaultyTransport::kDelay, FaultyTransport::kNoReply,
+                                                                    FaultyTransport::kDropReply};
+constexpr Action kRacedRewards[] = {Action::kOpenFromTheInbox, Action::kOpenFromTheFriendsList, Action::kCollect,
+                                    Action::kClaim};
+
+void addADefenceLeftToSettle(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ kDefenceLeftToSettleSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kDefenceLeftToSettleOdds) != 0) return;
+    // One raid by the player on a device at most, and a start that an error ends is never killed.
+    if (endsInAnError(schedule) ||
+        std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action) != schedule.steps.end())
+        return;
+    std::erase_if(schedule.steps, [](const Step& step) { return step.action == Action::kRaid; });
+    Step reload{.action = Action::kForcedReload, .amount = 1, .pauseMillis = below(kShortPauseMillis)};
+    for (int batch = 0; batch < kBatchesAfterTheSettlingReload; ++batch)
+        reload.nextFaults.push_back(kSettlementFaults[below(std::size(kSettlementFaults))]);
+    const Step raid{
+        .action = Action::kRaidAnother, .amount = 1 + below(kMostOwnChange), .pauseMillis = below(kShortPauseMillis)};
+    // A reward that no step before takes, where one is left, so that it is still there to take.
+    std::vector<Action> untaken;
+    for (const Action each : kRacedRewards) {
+        if (std::ranges::find(schedule.steps, each, &Step::action) == schedule.steps.end()) untaken.push_back(each);
+    }
+    const int drawn = below(static_cast<int>(std::size(kRacedRewards)));
+    const Action reward = untaken.empty() ? kRacedRewards[drawn] : untaken[drawn % untaken.size()];
+    const Step taken{.action = reward,
+                     .amount = 1 + below(kMostOwnChange),
+                     .pauseMillis = below(static_cast<int>(FaultyTransport::kDelayMillis)),
+                     .rewardsFault = below(2) == 0 ? FaultyTransport::kDelay : FaultyTransport::kRefuseCallLate};
+    const Step takenElsewhere{
+        .action = reward, .amount = taken.amount, .pauseMillis = below(kShortPauseMillis), .device = kOtherDevice};
+    // Half the time the raid comes first, its report's batch held back or unanswered, so that what it brought waits
+    // through the reload and goes up behind the settlement; else it comes just after the reload.
+    const bool theRaidFirst = below(2) == 0;
+    Step raidFirst = raid;
+    raidFirst.reportFault = kReportsFaultsBeforeTheReload[below(std::size(kReportsFaultsBeforeTheReload))];
+    const Step wait{.action = Action::kWait, .amount = kPastTheLongestRaid};
+    const std::vector<Step> steps = theRaidFirst ? std::vector<Step>{wait, raidFirst, reload, taken, takenElsewhere}
+                                                 : std::vector<Step>{wait, reload, raid, taken, takenElsewhere};
+    schedule.steps.insert(schedule.steps.end(), steps.begin(), steps.end());
+    schedule.killAfterMillis = below(kLongestKillDelayMillis);
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -449,6 +505,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     if (below(kSecondKillOdds) == 0) schedule.killTheNextStartAfterMillis = below(kLongestNextStartKillMillis);
     addTheEdges(schedule);
     addARaidByThePlayer(schedule);
+    addADefenceLeftToSettle(schedule);
     return schedule;
 }
 
