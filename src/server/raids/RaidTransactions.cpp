@@ -1,6 +1,7 @@
 // Raids on stored homeworlds: the battles that the server registers, settles and keeps for the battle log and its
 // replays. Who may be raided and the search for an opponent are in RaidSearch.cpp.
 
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -64,11 +65,49 @@ Value heldSince(Call& call, std::int64_t playerId) {
                          playerId, call.playerId, call.now - kViewSeconds);
 }
 
+/// The device and the start that a raid's mark names: the device's own mark, then "@" and when the raid began.
+std::optional<std::pair<std::string, std::uint32_t>> partsOfMark(const std::string& raid) {
+    const std::size_t at = raid.rfind('@');
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    std::uint32_t startedAt = 0;
+    const char* first = raid.data() + at + 1;
+    const char* last = raid.data() + raid.size();
+    const auto [end, error] = std::from_chars(first, last, startedAt);
+    if (first == last || error != std::errc() || end != last) return std::nullopt;
+    return std::pair{raid.substr(0, at), startedAt};
+}
+
+/// The attacker's stored save marks the raid under way from the step that registers its battle: a game killed before
+/// its own upload of the mark reached the server then counts the raid lost at its next start, as the server, which
+/// holds the battle, counts it. A save that holds the mark already keeps the medals at risk that its game wrote; one
+/// that does not is given those that the defeat costs by the medals that the battle was registered with. The game's
+/// own upload of the mark, should it come, writes the same.
+void markTheRaidInTheSave(Context& context, std::int64_t attackerId, std::int64_t battleId, const std::string& raid) {
+    const auto parts = partsOfMark(raid);
+    const Value save = context.saves.record(attackerId);
+    if (!parts || save.isNull()) return;
+    const auto& [device, startedAt] = *parts;
+    ValueMap fields{{"pvpBattleId", battleId}};
+    const bool marked = save["pvpBattleOpen"].asBool() && save["pvpBattleDevice"].isText() &&
+                        save["pvpBattleDevice"].asText() == device && save["pvpBattleSts"].asNumber() == startedAt;
+    if (!marked) {
+        const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+        fields.set("pvpBattleOpen", true);
+        fields.set("pvpBattleDevice", device);
+        fields.set("pvpBattleSts", startedAt);
+        fields.set("pvpMedalRisk",
+                   medals::rankChange(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), false));
+    }
+    context.saves.setFields(attackerId, {}, fields);
+}
+
 /// A raid needs the defender held by the caller and under no other raid, so that one view makes one raid; a revenge
 /// also needs a raid of the defender's on the caller to answer. The lunar that a raid may take is fixed as it starts.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
 /// A raid's registration may name the raid by its mark (`raid`), which its report may then name alone: the same
-/// registration again (its answer lost) is answered with the battle that it registered.
+/// registration again (its answer lost) is answered with the battle that it registered. A raid registered by its mark
+/// is marked in the attacker's save in the same step (`markTheRaidInTheSave`), so that the server never holds a raid
+/// that no save of the player's marks, and so counts lost should its game end before reporting it.
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();
@@ -76,6 +115,7 @@ ValueList initBattle(Call& call, const Value& request) {
     if (attackerId != call.playerId) throw Refusal("a battle is registered by its attacker");
     if (type < kBattleTypePvp || type > kBattleTypeTournament) throw Refusal("no such kind of battle");
     const std::string raid = isRaid(type) && request.has("raid") ? markOf(request, "raid") : std::string();
+    if (!raid.empty() && !partsOfMark(raid)) throw Refusal("the raid's mark names no device and time");
     if (!raid.empty()) {
         const Value registered = call.db.value(
             "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? AND raid = ? ORDER BY id DESC",
@@ -96,7 +136,10 @@ ValueList initBattle(Call& call, const Value& request) {
         hold(call, defenderId);
     }
     const std::int64_t battleId = registerBattle(call, type, attackerId, defenderId, atStake);
-    if (!raid.empty()) call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+    if (!raid.empty()) {
+        call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+        markTheRaidInTheSave(call, attackerId, battleId, raid);
+    }
     return listOf(battleId);
 }
 
