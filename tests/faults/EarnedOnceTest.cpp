@@ -2687,6 +2687,38 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
 }
 
+// The server cannot take a raid's report at all (here its battle is no longer the player's when the report comes):
+// the upload with the results is refused, they are taken back, and the player is told that the result was not
+// taken, not that the defender's homeworld was closed, which was not so.
+TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const std::int64_t other = addPlayer("Other", ValueMap{{"level", 10}});
+    const std::int64_t defender = aDefenderHeldForARaid(2000);
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = saveFormat::kRaidReport;
+    transport.beforeThatBatch = [this, player, other] {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET attacker_id = ? WHERE attacker_id = ?", other, player);
+        });
+    };
+    const int medalsBefore = Player::player->getMedals();
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    runFor(3000);
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
+    EXPECT_EQ(notices->count("raid_results_not_taken_info"), 1) << "the player is told that the result was not taken";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "and not that the homeworld was closed";
+    savePicture("raid-result-not-taken-on-the-homeworld");
+    EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
+    runFor(5000);
+    EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
+}
+
 /// The level-up dialogs of levels above that one, shown or waiting in the queue.
 int levelUpDialogsAbove(int level) {
     return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [level](const Ref<Dialog>& dialog) {

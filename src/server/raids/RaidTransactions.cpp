@@ -382,14 +382,17 @@ ValueList refusedAsADefence(const Value& battle) {
 /// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
 /// An attacker's report that names its raid (by its mark) is refused when a device counted that raid lost first, and
 /// the reply then says so after the answer (`raids::kCountedLost`), which older games do not read; so is the report of
-/// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`).
+/// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`), and a report that names
+/// its raid by its mark alone, whose registration registered no battle (`raids::kNoBattle`).
 ValueList finalizeBattle(Call& call, const Value& report) {
     if (report.has("device")) return reportLossOfARaid(call, report);
     const std::int64_t battleId = report["battleId"].asInt64();
     Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
-    // A raid that ended before the game had its registration's answer is named by its mark alone.
+    // A raid that ended before the game had its registration's answer is named by its mark alone. When that
+    // registration registered no battle, the raid never counted, and the answer says so.
     if (battle.isNull() && battleId <= 0 && report.has("raid")) {
         battle = battleOfRaid(call, call.playerId, markOf(report, "raid"));
+        if (battle.isNull()) return listOf(false, raids::kNoBattle);
     }
     if (battle.isNull()) throw Refusal("no such battle");
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
