@@ -36,4 +36,9 @@ inline constexpr char kNoDefenceToSettle[] = "noDefenceToSettle";
 /// brought is taken back.
 inline constexpr char kNoBattle[] = "noBattle";
 
+/// What the answer to a raid's report adds when the server could not take the results that it reports (figures that
+/// the battle cannot have by the server's reckoning): the raid counts as lost. The answer's next element is what the
+/// defeat costs the attacker in medals, as for `kSettledAsDefence`, and what the results brought is taken back.
+inline constexpr char kReportCountsLost[] = "reportCountsLost";
+
 }  // namespace driftkin::raids

@@ -2719,6 +2719,51 @@ TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
     EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
 }
 
+// The server cannot take the results that a raid's report gives (here the lunar taken is more than the raid had at
+// stake by the server's reckoning): the raid counts as lost, as a defence won by the defender. The upload with the
+// results is refused, the game takes them back and charges the defeat's medals, and the player is told so; the
+// server holds the battle settled as lost and the loss taken for this device, so that no start takes it again.
+TEST_F(EarnedOnce, ARaidWhoseResultsTheServerCannotTakeCountsLostAndSaysSo) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t defender = aDefenderHeldForARaid(2000);
+    onServer([&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = saveFormat::kRaidReport;
+    transport.beforeThatBatch = [this, player, defender] {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET lunar_at_stake = 0 WHERE attacker_id = ?", player);
+            context.saves.setFields(defender, {}, ValueMap{{"currency", 0}});
+        });
+    };
+    ASSERT_EQ(Player::player->getMedals(), kMedals);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    runFor(3000);
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
+    EXPECT_EQ(notices->count("raid_results_refused_as_lost_info"), 1) << "the player is told that it counts lost";
+    const int lost = medals::battleDelta(kMedals, kMedals, 0, true);
+    ASSERT_LT(lost, 0);
+    EXPECT_EQ(Player::player->getMedals(), kMedals + lost) << "the results taken back, the defeat charged";
+    runFor(5000);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + lost) << "as the server stores it";
+    onServer([&](server::Context& context) {
+        const Value battle = context.db.row(
+            "SELECT finalized, star_rating, attacker_counted FROM raid_battles WHERE attacker_id = ?", player);
+        EXPECT_TRUE(battle["finalized"].asBool() && battle["attacker_counted"].asBool()) << "settled, as lost";
+        EXPECT_EQ(battle["star_rating"].asInt(), 0);
+        EXPECT_EQ(context.db.value("SELECT COUNT(*) FROM raid_losses WHERE attacker_id = ?", player).asInt(), 1)
+            << "the loss taken for this device";
+    });
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "no raid left for a start to count lost";
+}
+
 /// The level-up dialogs of levels above that one, shown or waiting in the queue.
 int levelUpDialogsAbove(int level) {
     return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [level](const Ref<Dialog>& dialog) {

@@ -159,7 +159,8 @@ TEST_F(RaidScreen, TheNoticeOfARaidsResultsTakenBackReadsWholeInEachLanguage) {
         const int language = LM::languageForCode(code);
         LM::setLanguage(language);
         for (const char* why : {"raid_results_unregistered_info", "raid_results_counted_lost_info",
-                                "raid_results_settled_as_defence_info", "raid_results_not_taken_info"}) {
+                                "raid_results_settled_as_defence_info", "raid_results_not_taken_info",
+                                "raid_results_refused_as_lost_info"}) {
             SCOPED_TRACE(fmt::format("{} {}", code, why));
             HudCreationManager::infoDialog(LM::msg("raid_results_taken_back_title"), LM::msg(why));
             frames(3);

@@ -594,6 +594,29 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
     EXPECT_EQ(settled(marked), 7) << "settles the battle that the mark was registered with";
     EXPECT_EQ(storedMedals(marked), 2520);
 
+    // Results that the server cannot take (more lunar than the raid had at stake) count as the raid's loss, for the
+    // device that fought it: the upload is refused with what the defeat costs, and the loss is what the refusal keeps.
+    const Raid unfit = raidOn({.medals = 4000}, {.medals = 4000, .lunar = 9000});
+    const std::string unfitMark = fmt::format("phone@{}", unfit.battleId);
+    ValueMap tooMuch = report(unfit, 9000);
+    tooMuch.set("raid", unfitMark);
+    const int defeat = medals::battleDelta(4000, 4000, 0, true);
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply =
+            batch(unfit.attacker, listOf(uploadWith(unfit.attacker, 4020, tooMuch, "token-unfit")))[1][0];
+        EXPECT_EQ(reply[0][kItemError].asText(),
+                  fmt::format("{}token-unfit {} {}", kReportRefused, raids::kReportCountsLost, defeat))
+            << asked << "refused as the raid's loss, with what the defeat costs";
+        EXPECT_EQ(storedMedals(unfit), 4000) << asked << "none of the upload stored";
+        EXPECT_EQ(settled(unfit), 0) << asked << "the battle settled as lost";
+        EXPECT_EQ(storedHomeworld(unfit.defenderId)["currency"].asNumber(), 9000) << asked << "the defender's lunar";
+    }
+    const auto unfitLossBy = [&unfitMark](const char* device) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0},     {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", unfitMark}, {"device", device}};
+    };
+    EXPECT_FALSE(finalize(unfit, unfitLossBy("tablet"))[1].asBool()) << "the loss kept for the raid's device";
+
     const Raid older = raidOn({.medals = 3000}, {.medals = 3000, .lunar = 9000});
     EXPECT_TRUE(finalize(older, report(older, 100))[1].asBool()) << "an older game's plain report";
     EXPECT_EQ(settled(older), 7);

@@ -81,7 +81,9 @@ std::optional<std::pair<std::string, std::uint32_t>> partsOfMark(const std::stri
 /// its own upload of the mark reached the server then counts the raid lost at its next start, as the server, which
 /// holds the battle, counts it. A save that holds the mark already keeps the medals at risk that its game wrote; one
 /// that does not is given those that the defeat costs by the medals that the battle was registered with. The game's
-/// own upload of the mark, should it come, writes the same.
+/// own upload of the mark, when it comes after this step, writes the game's figures over these: its risk (by the
+/// defender's medals as the game loaded them) and a battle of -1 until its answer came. Either stands for the same
+/// raid: a start that finds it reports the loss by the mark, which finds the battle, and charges the save's risk.
 void markTheRaidInTheSave(Context& context, std::int64_t attackerId, std::int64_t battleId, const std::string& raid) {
     const auto parts = partsOfMark(raid);
     const Value save = context.saves.record(attackerId);
@@ -377,6 +379,22 @@ ValueList refusedAsADefence(const Value& battle) {
     return listOf(false, raids::kSettledAsDefence, lost);
 }
 
+/// The answer to a raid's results, reported inside the upload that holds them, that the server cannot take (figures
+/// that the battle cannot have by the server's own reckoning): the raid counts as lost, for the device that fought it,
+/// so that the server never holds a raid that nothing charges, and the answer gives what the defeat costs, which the
+/// game charges as it takes the results back. Asked again, it is answered the same.
+ValueList countedLostForItsReport(Context& context, const Value& battle, const std::string& raid) {
+    if (context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", battle["attacker_id"], raid)
+            .isNull()) {
+        settleAsLost(context, battle);
+        context.db.run(
+            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, report_refused) VALUES (?, ?, ?, ?, 1)",
+            battle["attacker_id"], raid, deviceOfRaid(raid), context.now);
+    }
+    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
+    return listOf(false, raids::kReportCountsLost, lost);
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that
 /// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
@@ -403,6 +421,13 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         const std::string raid = markOf(report, "raid");
         const Value counted =
             call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+        // Asked again, results that the server could not take, and so counted lost, are answered as they were.
+        if (!call.db
+                 .value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ? AND report_refused = 1",
+                        call.playerId, raid)
+                 .isNull()) {
+            return countedLostForItsReport(call, battle, raid);
+        }
         // Asked again, the results of a raid that counted as a defence are answered as they were.
         if (!counted.isNull() && counted.asText() == deviceOfRaid(raid) && countsAsAnUnreportedDefence(call, battle)) {
             return refusedAsADefence(battle);
@@ -453,6 +478,16 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         return listOf(false);
     }
 
+    // Results inside the upload that holds them, which name their raid, count as the raid's loss when the server
+    // cannot take them: the upload is refused, and the loss is what its refusal keeps.
+    if (call.underToken && report.has("raid") && isRaid(battle["battle_type"].asInt())) {
+        try {
+            settleByAttacker(call, battle, report);
+        } catch (const Refusal&) {
+            return countedLostForItsReport(call, battle, markOf(report, "raid"));
+        }
+        return listOf(true);
+    }
     settleByAttacker(call, battle, report);
     return listOf(true);
 }
@@ -607,7 +642,8 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_offers ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
         ALTER TABLE raid_offers ADD COLUMN at_screen INTEGER NOT NULL DEFAULT 1;
     )",
-                              "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;"});
+                              "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;",
+                              "ALTER TABLE raid_losses ADD COLUMN report_refused INTEGER NOT NULL DEFAULT 0;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);
