@@ -31,4 +31,14 @@ inline constexpr char kSettledAsDefence[] = "settledAsDefence";
 /// defender's settled it, or the raid may still go on. The upload is refused, and the game takes those medals back.
 inline constexpr char kNoDefenceToSettle[] = "noDefenceToSettle";
 
+/// What the answer to a raid's report adds when it names its raid by the mark alone and the server registered no
+/// battle by that mark: the registration was answered without an id, so the raid never counted, and what its results
+/// brought is taken back.
+inline constexpr char kNoBattle[] = "noBattle";
+
+/// What the answer to a raid's report adds when the server could not take the results that it reports (figures that
+/// the battle cannot have by the server's reckoning): the raid counts as lost. The answer's next element is what the
+/// defeat costs the attacker in medals, as for `kSettledAsDefence`, and what the results brought is taken back.
+inline constexpr char kReportCountsLost[] = "reportCountsLost";
+
 }  // namespace driftkin::raids

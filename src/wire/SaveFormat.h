@@ -18,7 +18,9 @@ inline constexpr char kRewardRefused[] = "a reward that the upload holds was ref
 inline constexpr char kRaidReport[] = "finalizeBattle";
 /// How the server's refusal of an upload begins when the raid's report that it carries was refused; the report's
 /// token follows, then a space and why (`raids::kCountedLost`, `raids::kSettledAsDefence` with a space and the medals
-/// that the defeat costs, or `kReportNotTaken` for a report that the server could not take at all).
+/// that the defeat costs, `raids::kNoBattle` for a raid whose mark registered no battle, or `kReportNotTaken` for a
+/// report that the server could not take at all: figures that no battle can have, a token that marked another
+/// report, a battle of someone else's).
 inline constexpr char kReportRefused[] = "the raid's report that the upload holds was refused: ";
 inline constexpr char kReportNotTaken[] = "notTaken";
 

@@ -2687,6 +2687,83 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
 }
 
+// The server cannot take a raid's report at all (here its battle is no longer the player's when the report comes):
+// the upload with the results is refused, they are taken back, and the player is told that the result was not
+// taken, not that the defender's homeworld was closed, which was not so.
+TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
+    Save::afterTutorial().prepare(*this);
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    const std::int64_t other = addPlayer("Other", ValueMap{{"level", 10}});
+    const std::int64_t defender = aDefenderHeldForARaid(2000);
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = saveFormat::kRaidReport;
+    transport.beforeThatBatch = [this, player, other] {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET attacker_id = ? WHERE attacker_id = ?", other, player);
+        });
+    };
+    const int medalsBefore = Player::player->getMedals();
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    runFor(3000);
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
+    EXPECT_EQ(notices->count("raid_results_not_taken_info"), 1) << "the player is told that the result was not taken";
+    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "and not that the homeworld was closed";
+    savePicture("raid-result-not-taken-on-the-homeworld");
+    EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
+    runFor(5000);
+    EXPECT_EQ(storedMedalsOf(player), medalsBefore) << "as the server stores it";
+}
+
+// The server cannot take the results that a raid's report gives (here the lunar taken is more than the raid had at
+// stake by the server's reckoning): the raid counts as lost, as a defence won by the defender. The upload with the
+// results is refused, the game takes them back and charges the defeat's medals, and the player is told so; the
+// server holds the battle settled as lost and the loss taken for this device, so that no start takes it again.
+TEST_F(EarnedOnce, ARaidWhoseResultsTheServerCannotTakeCountsLostAndSaysSo) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = ownPlayer();
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t defender = aDefenderHeldForARaid(2000);
+    onServer([&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}}); });
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = saveFormat::kRaidReport;
+    transport.beforeThatBatch = [this, player, defender] {
+        onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET lunar_at_stake = 0 WHERE attacker_id = ?", player);
+            context.saves.setFields(defender, {}, ValueMap{{"currency", 0}});
+        });
+    };
+    ASSERT_EQ(Player::player->getMedals(), kMedals);
+    ASSERT_TRUE(beginARaidOnAutomatic(defender));
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
+    runFor(3000);
+    DialogManager::onAndroidBackButton();
+    runFor(3000);
+    EXPECT_EQ(notices->count("raid_results_refused_as_lost_info"), 1) << "the player is told that it counts lost";
+    const int lost = medals::battleDelta(kMedals, kMedals, 0, true);
+    ASSERT_LT(lost, 0);
+    EXPECT_EQ(Player::player->getMedals(), kMedals + lost) << "the results taken back, the defeat charged";
+    runFor(5000);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + lost) << "as the server stores it";
+    onServer([&](server::Context& context) {
+        const Value battle = context.db.row(
+            "SELECT finalized, star_rating, attacker_counted FROM raid_battles WHERE attacker_id = ?", player);
+        EXPECT_TRUE(battle["finalized"].asBool() && battle["attacker_counted"].asBool()) << "settled, as lost";
+        EXPECT_EQ(battle["star_rating"].asInt(), 0);
+        EXPECT_EQ(context.db.value("SELECT COUNT(*) FROM raid_losses WHERE attacker_id = ?", player).asInt(), 1)
+            << "the loss taken for this device";
+    });
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "no raid left for a start to count lost";
+}
+
 /// The level-up dialogs of levels above that one, shown or waiting in the queue.
 int levelUpDialogsAbove(int level) {
     return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [level](const Ref<Dialog>& dialog) {
@@ -2793,19 +2870,21 @@ TEST_F(EarnedOnce, AMissionThatARaidTakenBackCompletedIsInProgressAgain) {
     EXPECT_EQ(completionDialogsOf(kLevelMission).size(), 1U) << "its completion dialog";
 }
 
-/// The player raids the defender in a start of the game that is killed once the battle has ended, its results
-/// granted, and before the answer to the raid's registration has come: `registration` spoils the batch that carries it.
-/// Gives the medals that the results brought.
-int aRaidKilledBeforeItsRegistrationIsAnswered(EarnedOnce& test, std::int64_t defender,
-                                               FaultyTransport::Fault registration) {
-    return test.killedStart([defender, registration] {
+/// The player raids the defender in a start of the game that is killed once the battle has ended and its results are
+/// granted. `batches` spoil the batch that carries the raid's registration and those after it, so that the kill comes
+/// before the registration's answer, or after it and before any later batch (the save's mark among them) reached the
+/// server. Gives the medals that the results brought.
+int aRaidKilledAroundItsRegistration(EarnedOnce& test, std::int64_t defender,
+                                     std::deque<FaultyTransport::Fault> batches) {
+    const bool answered = batches.front() == FaultyTransport::kPass;
+    return test.killedStart([defender, batches, answered] {
         Player& self = *Player::player;
         for (int slot = 0; slot < 6; ++slot) {
             self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
         }
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
-        EarnedOnce::spoil({registration}, "io2Save", "initBattle").delayMillis = 600'000;
+        EarnedOnce::spoil(batches, "io2Save", "initBattle").delayMillis = 600'000;
         if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
         int before = 0;
         for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
@@ -2813,33 +2892,56 @@ int aRaidKilledBeforeItsRegistrationIsAnswered(EarnedOnce& test, std::int64_t de
             EarnedOnce::frame();
         }
         EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory());
-        EXPECT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
+        // The answer lists the battle among the player's own.
+        const int listed = Player::player->m_PlayerSaveData->m_OffensiveBattles[0];
+        if (answered) {
+            EXPECT_GT(listed, 0) << "the registration was answered while the battle ran";
+        } else {
+            EXPECT_EQ(listed, 0) << "the battle ended before the game knew its id";
+        }
         EarnedOnce::runFor(2000);
         return Player::player->getMedals() - before;
     });
 }
 
-/// What a raid killed before its registration's answer left, on the server and in the game after the next start.
+/// The notices in front or waiting that a raid was never finished.
+int unfinishedRaidNotices() {
+    return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        return notice && !notice->isClosed() &&
+               notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title");
+    }));
+}
+
+/// What a raid killed around its registration left, on the server and in the game after the next start.
 struct RaidKilledUnregistered {
     int medalsBefore = 0;
     int won = 0;
+    /// What losing the raid costs, the two sides holding the same medals.
+    int risk = 0;
     std::int64_t battles = 0;
     bool settled = false;
+    /// The notices that the next start showed of a raid never finished.
+    int told = 0;
 };
 
-RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, FaultyTransport::Fault registration) {
+RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, std::deque<FaultyTransport::Fault> batches) {
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = test.addPlayer(
-        "Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+        "Defender",
+        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
     test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
         context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                        defender, player, context.now);
     });
-    RaidKilledUnregistered left{.medalsBefore = kMedals};
-    left.won = aRaidKilledBeforeItsRegistrationIsAnswered(test, defender, registration);
-    test.startAgain();
+    RaidKilledUnregistered left{.medalsBefore = kMedals, .risk = medals::rankChange(kMedals, kMedals, false)};
+    left.won = aRaidKilledAroundItsRegistration(test, defender, std::move(batches));
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(2000);
+    left.told = unfinishedRaidNotices();
+    EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(20000);
     test.onServer([&](server::Context& context) {
         left.battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
@@ -2847,11 +2949,7 @@ RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, FaultyTransport
                            .asInt64() > 0;
     });
     EXPECT_GT(left.won, 0) << "the results were granted before the kill";
-    // Every batch after the registration's waits for its answer, the results' upload among them: the kill takes them
-    // with it, so that no save keeps what a raid brought that the server may not hold.
-    EXPECT_EQ(test.storedMedalsOf(player), kMedals) << "the results did not outlive the kill";
-    EXPECT_EQ(Player::player->getMedals(), kMedals) << "the results did not outlive the kill";
-    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 0) << "nor did the win";
+    EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), 0) << "the win did not outlive the kill";
     return left;
 }
 
@@ -2859,18 +2957,35 @@ RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, FaultyTransport
 // comes: the server never saw the raid, and nothing of it remains, on the server or in the game.
 TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationLeftLeavesNothing) {
     Save::afterTutorial().prepare(*this);
-    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kDelay);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, {FaultyTransport::kDelay});
     EXPECT_EQ(left.battles, 0) << "no battle registered";
+    EXPECT_EQ(storedMedalsOf(ownPlayer()), left.medalsBefore) << "nothing lost";
+    EXPECT_EQ(Player::player->getMedals(), left.medalsBefore);
+    EXPECT_EQ(left.told, 0) << "nor told of as lost";
 }
 
-// As the row before, with the registration run by the server and its answer never coming: the server holds the
-// battle, unreported, and the game keeps none of its results, to be settled by the defender's log as any battle whose
-// attacker never reported it.
-TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationsAnswerCameKeepsNoResults) {
-    Save::afterTutorial().prepare(*this);
-    const RaidKilledUnregistered left = aRaidKilledUnregistered(*this, FaultyTransport::kNoReply);
+/// The server registered the raid, and the game was killed before any later batch reached it, the upload of the
+/// save's mark of the raid among them. The server, which holds the battle, marked it in the save as it registered it,
+/// so the next start counts the raid lost, as the server settles it, and says so: the loss that the server counts is
+/// charged, and the results that the kill took are not kept.
+void expectARaidKilledOnceItsRegistrationRanCountsLost(EarnedOnce& test, std::deque<FaultyTransport::Fault> batches) {
+    Save::afterTutorial().prepare(test);
+    const RaidKilledUnregistered left = aRaidKilledUnregistered(test, std::move(batches));
     EXPECT_EQ(left.battles, 1) << "the battle registered";
-    EXPECT_FALSE(left.settled) << "and not settled with the results that the kill took";
+    EXPECT_TRUE(left.settled) << "and settled, as lost";
+    EXPECT_EQ(test.storedMedalsOf(test.ownPlayer()), left.medalsBefore + left.risk) << "the loss charged, once";
+    EXPECT_EQ(Player::player->getMedals(), left.medalsBefore + left.risk);
+    EXPECT_EQ(left.told, 1) << "and told of";
+}
+
+// The registration ran and its answer never came.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsRegistrationsAnswerCameCountsLost) {
+    expectARaidKilledOnceItsRegistrationRanCountsLost(*this, {FaultyTransport::kNoReply});
+}
+
+// The registration was answered, and the batch after it, which holds the game's own upload of the mark, never left.
+TEST_F(EarnedOnce, ARaidKilledBeforeItsMarksUploadCountsLost) {
+    expectARaidKilledOnceItsRegistrationRanCountsLost(*this, {FaultyTransport::kPass, FaultyTransport::kDelay});
 }
 
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
@@ -2963,15 +3078,6 @@ std::int64_t raidBegunOnTheOtherDevice(EarnedOnce& test, std::int64_t player, in
                                          {"offensiveBattles", std::move(offensive)}});
     });
     return battle;
-}
-
-/// The notices in front or waiting that a raid was never finished.
-int unfinishedRaidNotices() {
-    return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        return notice && !notice->isClosed() &&
-               notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title");
-    }));
 }
 
 /// The stars that the server settled the battle with, or nothing while it is not settled.

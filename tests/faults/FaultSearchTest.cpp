@@ -972,6 +972,21 @@ protected:
                 heldWon.insert(raider);
             }
         }
+        // Every raid of the player's that the server registered is counted on the player's side, by its results or
+        // by its loss, or the stored save still marks it under way, so that a start counts it lost: the server holds
+        // no raid that nothing charges the player for.
+        std::vector<std::string> uncounted;
+        onServer([&](server::Context& context) {
+            for (const Value& battle : context.db.rows(R"(
+                SELECT raid FROM raid_battles
+                WHERE attacker_id = ? AND battle_type IN (1, 2) AND raid IS NOT NULL AND attacker_counted = 0
+                  AND raid NOT IN (SELECT raid FROM raid_losses WHERE attacker_id = ?))",
+                                                       m_Player, m_Player))
+                uncounted.push_back(battle["raid"].asText());
+        });
+        std::erase(uncounted, storedRaidMark());
+        EXPECT_THAT(uncounted, testing::IsEmpty())
+            << "a raid of the player's that the server registered, and that no save counts or marks";
         EXPECT_EQ(lastRewardLevel, kReferralLevel) << "the referring tier, as the server counts it";
         EXPECT_GT(referring, 0) << "referred";
         EXPECT_EQ(found.referredGifts, 1) << "the referred tier's gifts";
@@ -1322,6 +1337,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a change whose report rides inside the upload (a raid's loss) applied again on top of a reload's merged figures
 //     (left inside them, so that a refused loss gives back more than its charge took there): seed 190, whose device A's
 //     raid is left by a reload while device B, waiting longer than a raid lasts, counts it lost at a reload of its own
+//   a raid marked under way in the attacker's save in the step that registers it (marked only by the game's own
+//     upload): seeds 22 and 285136, whose device A is killed after the raid's registration ran and before the mark
+//     went up, so that the server holds a raid that no save counts or marks
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and

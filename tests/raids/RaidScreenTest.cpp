@@ -151,15 +151,16 @@ TEST_F(RaidScreen, TheRevengeScreenIsTitledRevengeAndCentresItsButtons) {
     EXPECT_FALSE(DialogManager::hasDialog());
 }
 
-// The notice that a raid's results were taken back, for either reason, reads whole in every language: no key shown as
-// it stands, no letter missing, nothing cut off.
+// The notice that a raid's results were taken back, for any of its reasons, reads whole in every language: no key shown
+// as it stands, no letter missing, nothing cut off.
 TEST_F(RaidScreen, TheNoticeOfARaidsResultsTakenBackReadsWholeInEachLanguage) {
     using LM = LocalizationManager;
     for (const std::string code : {"en", "fr", "it", "de", "es", "ru", "pt"}) {
         const int language = LM::languageForCode(code);
         LM::setLanguage(language);
         for (const char* why : {"raid_results_unregistered_info", "raid_results_counted_lost_info",
-                                "raid_results_settled_as_defence_info"}) {
+                                "raid_results_settled_as_defence_info", "raid_results_not_taken_info",
+                                "raid_results_refused_as_lost_info"}) {
             SCOPED_TRACE(fmt::format("{} {}", code, why));
             HudCreationManager::infoDialog(LM::msg("raid_results_taken_back_title"), LM::msg(why));
             frames(3);

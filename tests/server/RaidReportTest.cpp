@@ -594,6 +594,29 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
     EXPECT_EQ(settled(marked), 7) << "settles the battle that the mark was registered with";
     EXPECT_EQ(storedMedals(marked), 2520);
 
+    // Results that the server cannot take (more lunar than the raid had at stake) count as the raid's loss, for the
+    // device that fought it: the upload is refused with what the defeat costs, and the loss is what the refusal keeps.
+    const Raid unfit = raidOn({.medals = 4000}, {.medals = 4000, .lunar = 9000});
+    const std::string unfitMark = fmt::format("phone@{}", unfit.battleId);
+    ValueMap tooMuch = report(unfit, 9000);
+    tooMuch.set("raid", unfitMark);
+    const int defeat = medals::battleDelta(4000, 4000, 0, true);
+    for (const char* asked : {"", "sent again, "}) {
+        const Value reply =
+            batch(unfit.attacker, listOf(uploadWith(unfit.attacker, 4020, tooMuch, "token-unfit")))[1][0];
+        EXPECT_EQ(reply[0][kItemError].asText(),
+                  fmt::format("{}token-unfit {} {}", kReportRefused, raids::kReportCountsLost, defeat))
+            << asked << "refused as the raid's loss, with what the defeat costs";
+        EXPECT_EQ(storedMedals(unfit), 4000) << asked << "none of the upload stored";
+        EXPECT_EQ(settled(unfit), 0) << asked << "the battle settled as lost";
+        EXPECT_EQ(storedHomeworld(unfit.defenderId)["currency"].asNumber(), 9000) << asked << "the defender's lunar";
+    }
+    const auto unfitLossBy = [&unfitMark](const char* device) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0},     {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", unfitMark}, {"device", device}};
+    };
+    EXPECT_FALSE(finalize(unfit, unfitLossBy("tablet"))[1].asBool()) << "the loss kept for the raid's device";
+
     const Raid older = raidOn({.medals = 3000}, {.medals = 3000, .lunar = 9000});
     EXPECT_TRUE(finalize(older, report(older, 100))[1].asBool()) << "an older game's plain report";
     EXPECT_EQ(settled(older), 7);
@@ -724,6 +747,105 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
     EXPECT_FALSE(other[1].asBool()) << "the other device's plain loss";
     EXPECT_EQ(other[2].asText(), raids::kCountedLost) << "says why after its answer";
     EXPECT_EQ(stars(older), 0);
+}
+
+// A raid registered by its mark is marked under way in the attacker's stored save in the same step, so that a game
+// killed before its own upload of the mark reached the server still counts the raid lost at its next start: the
+// server never holds a raid that no save marks. A save that holds the mark already keeps the risk that its game wrote;
+// a registration asked again, a refused one and an older game's, which names no mark, leave the save alone, and a
+// mark that names no device and time is refused.
+TEST_F(RaidReports, ARaidRegisteredByItsMarkIsMarkedInTheAttackersSaveInTheSameStep) {
+    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        ValueMap request{{"attackerId", attacker.playerId}, {"defenderId", defenderId}};
+        if (!raid.empty()) request.set("raid", raid);
+        return call("initBattle", listOf(request));
+    };
+    const auto markOf = [this](const Login& attacker) {
+        const Value save = storedHomeworld(attacker.playerId);
+        return fmt::format("{} {}@{} risk {} battle {}", save["pvpBattleOpen"].asBool() ? "open" : "closed",
+                           save["pvpBattleDevice"].asText(), save["pvpBattleSts"].asInt64(),
+                           save["pvpMedalRisk"].asInt(), save["pvpBattleId"].asInt64());
+    };
+    struct Attack {
+        Login attacker;
+        std::int64_t defenderId = 0;
+    };
+    const auto viewed = [this](int medals) {
+        const std::string name = std::to_string(now());
+        const Login defender = player("defender-" + name + std::to_string(medals), {.medals = medals, .lunar = 9000});
+        Clock::advance(kAwhileMillis);
+        const Login attacker = player("attacker-" + name + std::to_string(medals), {.medals = medals});
+        EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), defender.playerId);
+        return Attack{.attacker = attacker, .defenderId = defender.playerId};
+    };
+
+    // Each raid far from the others' medals, so that the search finds its own defender.
+    const Attack unmarked = viewed(1000);
+    const Value registered = batch(
+        unmarked.attacker, listOf(registration(unmarked.attacker, unmarked.defenderId, "phone@1900000600")))[1][0];
+    const std::int64_t battleId = registered[1].asInt64();
+    ASSERT_GT(battleId, 0);
+    const int risk = medals::rankChange(1000, 1000, false);
+    EXPECT_EQ(markOf(unmarked.attacker), fmt::format("open phone@1900000600 risk {} battle {}", risk, battleId))
+        << "the save lacked the mark: the server's own, with the defeat's medals";
+    // The game has cleared the mark since (its results stored); its registration asked again changes nothing.
+    batch(unmarked.attacker, listOf(save(ValueList{update(std::to_string(unmarked.attacker.playerId),
+                                                          ValueMap{{"pvpBattleOpen", false}, {"pvpMedalRisk", 0}})})));
+    const std::string cleared = markOf(unmarked.attacker);
+    EXPECT_EQ(ask(unmarked.attacker, "initBattle",
+                  listOf(ValueMap{{"attackerId", unmarked.attacker.playerId},
+                                  {"defenderId", unmarked.defenderId},
+                                  {"raid", "phone@1900000600"}}))[1]
+                  .asInt64(),
+              battleId);
+    EXPECT_EQ(markOf(unmarked.attacker), cleared) << "a registration asked again";
+    // Its device, killed before it reported the raid, counts it lost: taken, and the battle settled.
+    EXPECT_TRUE(ask(unmarked.attacker, "finalizeBattle",
+                    listOf(ValueMap{{"defenderId", 0},
+                                    {"battleId", 0},
+                                    {"starRating", 0},
+                                    {"lunarStolen", 0},
+                                    {"raid", "phone@1900000600"},
+                                    {"device", "phone"}}))[1]
+                    .asBool());
+
+    const Attack marked = viewed(2000);
+    const Value withItsUpload = batch(
+        marked.attacker,
+        listOf(save(ValueList{update(std::to_string(marked.attacker.playerId), ValueMap{{"pvpBattleOpen", true},
+                                                                                        {"pvpBattleDevice", "tablet"},
+                                                                                        {"pvpBattleSts", 1900000900},
+                                                                                        {"pvpMedalRisk", -7},
+                                                                                        {"pvpBattleId", -1}})}),
+               registration(marked.attacker, marked.defenderId, "tablet@1900000900")));
+    EXPECT_EQ(markOf(marked.attacker),
+              fmt::format("open tablet@1900000900 risk -7 battle {}", withItsUpload[1][1][1].asInt64()))
+        << "the game's own mark, and its risk, kept; the battle's id added";
+
+    struct Refused {
+        const char* what;
+        std::string raid;
+        bool held;
+    };
+    int medals = 2000;
+    for (const Refused& c :
+         {Refused{"a registration refused", "phone@1900001200", false},
+          Refused{"an older game's registration", "", true}, Refused{"a mark with no time", "phone", true},
+          Refused{"a mark whose time is no number", "phone@soon", true}}) {
+        const Attack attack = viewed(medals += 1000);
+        if (!c.held) Clock::advance(kAwhileMillis);
+        const std::string before = markOf(attack.attacker);
+        const Value answer =
+            batch(attack.attacker, listOf(registration(attack.attacker, attack.defenderId, c.raid)))[1][0];
+        EXPECT_EQ(markOf(attack.attacker), before) << c.what << ": the save left alone";
+        if (c.raid.empty()) {
+            EXPECT_GT(answer[1].asInt64(), 0) << c.what << " registers its battle as before";
+        } else if (c.held) {
+            EXPECT_TRUE(answer[0].has(kItemError)) << c.what << " is refused";
+        } else {
+            EXPECT_EQ(answer[1].asInt64(), 0) << c.what;
+        }
+    }
 }
 
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got

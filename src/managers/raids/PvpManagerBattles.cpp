@@ -143,8 +143,9 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
 }
 
 /// The server refused the upload that held a raid's results, for the report beside them: the raid counts otherwise
-/// (lost on another device, or as a defence), or the server could not take the report. Nothing of the upload was
-/// stored, so the results are taken back in the game, and a defence charges the defeat's medals.
+/// (lost on another device, or as a defence), its mark registered no battle, or the server could not take the report.
+/// Nothing of the upload was stored, so the results are taken back in the game, and a defence charges the defeat's
+/// medals.
 void onResultsReportRefused(const std::string& token, const std::string& why) {
     const auto found = s_ResultsReports.find(token);
     if (found == s_ResultsReports.end()) return;
@@ -154,19 +155,30 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         Debug::log("PvpManager: another device counted the raid lost first; its results are taken back");
         return takeBackRaidResults(refused, "raid_results_counted_lost_info");
     }
-    if (why.starts_with(raids::kSettledAsDefence)) {
-        Debug::log("PvpManager: the raid was settled as a defence before its report came; its results are taken back");
-        const int lost = std::atoi(why.substr(std::string_view(raids::kSettledAsDefence).size()).c_str());
+    // The raid counts as a defeat: as a defence that the defender's game settled first, or because the server could
+    // not take the results that the report gives. What the defeat costs follows the reason.
+    for (const auto& [reason, notice] : {std::pair(raids::kSettledAsDefence, "raid_results_settled_as_defence_info"),
+                                         std::pair(raids::kReportCountsLost, "raid_results_refused_as_lost_info")}) {
+        if (!why.starts_with(reason)) continue;
+        Debug::log(fmt::format("PvpManager: the raid counts as lost ({}); its results are taken back", reason));
+        const int lost = std::atoi(why.substr(std::string_view(reason).size()).c_str());
         const Ref<Player> player = Player::player;
         if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
             player->adjustMedals(std::min(lost, 0));
         }
-        return takeBackRaidResults(refused, "raid_results_settled_as_defence_info");
+        return takeBackRaidResults(refused, notice);
     }
-    // The server holds no battle for the raid's mark: its registration was refused. This game sends no report that
-    // the server refuses otherwise.
-    Debug::log("PvpManager: the server could not take the raid's report; its results are taken back");
-    takeBackRaidResults(refused, "raid_results_unregistered_info");
+    if (why == raids::kNoBattle) {
+        // The raid's registration was answered without an id: the defender's homeworld was no longer held for it.
+        Debug::log("PvpManager: the server registered no battle for the raid's mark; its results are taken back");
+        return takeBackRaidResults(refused, "raid_results_unregistered_info");
+    }
+    // Any other refusal (a token that marked another report, a battle that is not the player's, a failure on the
+    // server's side) says nothing of the raid's registration, and the player is told only that the result was not
+    // taken.
+    Debug::log(
+        fmt::format("PvpManager: the server could not take the raid's report ({}); its results are taken back", why));
+    takeBackRaidResults(refused, "raid_results_not_taken_info");
 }
 
 /// The server stored the upload with the raid's loss and its charge: the raid counts lost, and the player is told what

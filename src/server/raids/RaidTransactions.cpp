@@ -1,6 +1,7 @@
 // Raids on stored homeworlds: the battles that the server registers, settles and keeps for the battle log and its
 // replays. Who may be raided and the search for an opponent are in RaidSearch.cpp.
 
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -64,11 +65,51 @@ Value heldSince(Call& call, std::int64_t playerId) {
                          playerId, call.playerId, call.now - kViewSeconds);
 }
 
+/// The device and the start that a raid's mark names: the device's own mark, then "@" and when the raid began.
+std::optional<std::pair<std::string, std::uint32_t>> partsOfMark(const std::string& raid) {
+    const std::size_t at = raid.rfind('@');
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    std::uint32_t startedAt = 0;
+    const char* first = raid.data() + at + 1;
+    const char* last = raid.data() + raid.size();
+    const auto [end, error] = std::from_chars(first, last, startedAt);
+    if (first == last || error != std::errc() || end != last) return std::nullopt;
+    return std::pair{raid.substr(0, at), startedAt};
+}
+
+/// The attacker's stored save marks the raid under way from the step that registers its battle: a game killed before
+/// its own upload of the mark reached the server then counts the raid lost at its next start, as the server, which
+/// holds the battle, counts it. A save that holds the mark already keeps the medals at risk that its game wrote; one
+/// that does not is given those that the defeat costs by the medals that the battle was registered with. The game's
+/// own upload of the mark, when it comes after this step, writes the game's figures over these: its risk (by the
+/// defender's medals as the game loaded them) and a battle of -1 until its answer came. Either stands for the same
+/// raid: a start that finds it reports the loss by the mark, which finds the battle, and charges the save's risk.
+void markTheRaidInTheSave(Context& context, std::int64_t attackerId, std::int64_t battleId, const std::string& raid) {
+    const auto parts = partsOfMark(raid);
+    const Value save = context.saves.record(attackerId);
+    if (!parts || save.isNull()) return;
+    const auto& [device, startedAt] = *parts;
+    ValueMap fields{{"pvpBattleId", battleId}};
+    const bool marked = save["pvpBattleOpen"].asBool() && save["pvpBattleDevice"].isText() &&
+                        save["pvpBattleDevice"].asText() == device && save["pvpBattleSts"].asNumber() == startedAt;
+    if (!marked) {
+        const Value battle = context.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
+        fields.set("pvpBattleOpen", true);
+        fields.set("pvpBattleDevice", device);
+        fields.set("pvpBattleSts", startedAt);
+        fields.set("pvpMedalRisk",
+                   medals::rankChange(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), false));
+    }
+    context.saves.setFields(attackerId, {}, fields);
+}
+
 /// A raid needs the defender held by the caller and under no other raid, so that one view makes one raid; a revenge
 /// also needs a raid of the defender's on the caller to answer. The lunar that a raid may take is fixed as it starts.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
 /// A raid's registration may name the raid by its mark (`raid`), which its report may then name alone: the same
-/// registration again (its answer lost) is answered with the battle that it registered.
+/// registration again (its answer lost) is answered with the battle that it registered. A raid registered by its mark
+/// is marked in the attacker's save in the same step (`markTheRaidInTheSave`), so that the server never holds a raid
+/// that no save of the player's marks, and so counts lost should its game end before reporting it.
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();
@@ -76,6 +117,7 @@ ValueList initBattle(Call& call, const Value& request) {
     if (attackerId != call.playerId) throw Refusal("a battle is registered by its attacker");
     if (type < kBattleTypePvp || type > kBattleTypeTournament) throw Refusal("no such kind of battle");
     const std::string raid = isRaid(type) && request.has("raid") ? markOf(request, "raid") : std::string();
+    if (!raid.empty() && !partsOfMark(raid)) throw Refusal("the raid's mark names no device and time");
     if (!raid.empty()) {
         const Value registered = call.db.value(
             "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? AND raid = ? ORDER BY id DESC",
@@ -96,7 +138,10 @@ ValueList initBattle(Call& call, const Value& request) {
         hold(call, defenderId);
     }
     const std::int64_t battleId = registerBattle(call, type, attackerId, defenderId, atStake);
-    if (!raid.empty()) call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+    if (!raid.empty()) {
+        call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+        markTheRaidInTheSave(call, attackerId, battleId, raid);
+    }
     return listOf(battleId);
 }
 
@@ -334,19 +379,38 @@ ValueList refusedAsADefence(const Value& battle) {
     return listOf(false, raids::kSettledAsDefence, lost);
 }
 
+/// The answer to a raid's results, reported inside the upload that holds them, that the server cannot take (figures
+/// that the battle cannot have by the server's own reckoning): the raid counts as lost, for the device that fought it,
+/// so that the server never holds a raid that nothing charges, and the answer gives what the defeat costs, which the
+/// game charges as it takes the results back. Asked again, it is answered the same.
+ValueList countedLostForItsReport(Context& context, const Value& battle, const std::string& raid) {
+    if (context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", battle["attacker_id"], raid)
+            .isNull()) {
+        settleAsLost(context, battle);
+        context.db.run(
+            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, report_refused) VALUES (?, ?, ?, ?, 1)",
+            battle["attacker_id"], raid, deviceOfRaid(raid), context.now);
+    }
+    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
+    return listOf(false, raids::kReportCountsLost, lost);
+}
+
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that
 /// names the device that sends it is that of a raid that the device found never finished, which reads the answer.
 /// An attacker's report that names its raid (by its mark) is refused when a device counted that raid lost first, and
 /// the reply then says so after the answer (`raids::kCountedLost`), which older games do not read; so is the report of
-/// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`).
+/// a raid won that came after its battle counted as a defence (`raids::kSettledAsDefence`), and a report that names
+/// its raid by its mark alone, whose registration registered no battle (`raids::kNoBattle`).
 ValueList finalizeBattle(Call& call, const Value& report) {
     if (report.has("device")) return reportLossOfARaid(call, report);
     const std::int64_t battleId = report["battleId"].asInt64();
     Value battle = call.db.row("SELECT * FROM raid_battles WHERE id = ?", battleId);
-    // A raid that ended before the game had its registration's answer is named by its mark alone.
+    // A raid that ended before the game had its registration's answer is named by its mark alone. When that
+    // registration registered no battle, the raid never counted, and the answer says so.
     if (battle.isNull() && battleId <= 0 && report.has("raid")) {
         battle = battleOfRaid(call, call.playerId, markOf(report, "raid"));
+        if (battle.isNull()) return listOf(false, raids::kNoBattle);
     }
     if (battle.isNull()) throw Refusal("no such battle");
     const bool byAttacker = battle["attacker_id"].asInt64() == call.playerId;
@@ -357,6 +421,13 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         const std::string raid = markOf(report, "raid");
         const Value counted =
             call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+        // Asked again, results that the server could not take, and so counted lost, are answered as they were.
+        if (!call.db
+                 .value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ? AND report_refused = 1",
+                        call.playerId, raid)
+                 .isNull()) {
+            return countedLostForItsReport(call, battle, raid);
+        }
         // Asked again, the results of a raid that counted as a defence are answered as they were.
         if (!counted.isNull() && counted.asText() == deviceOfRaid(raid) && countsAsAnUnreportedDefence(call, battle)) {
             return refusedAsADefence(battle);
@@ -407,6 +478,16 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         return listOf(false);
     }
 
+    // Results inside the upload that holds them, which name their raid, count as the raid's loss when the server
+    // cannot take them: the upload is refused, and the loss is what its refusal keeps.
+    if (call.underToken && report.has("raid") && isRaid(battle["battle_type"].asInt())) {
+        try {
+            settleByAttacker(call, battle, report);
+        } catch (const Refusal&) {
+            return countedLostForItsReport(call, battle, markOf(report, "raid"));
+        }
+        return listOf(true);
+    }
     settleByAttacker(call, battle, report);
     return listOf(true);
 }
@@ -561,7 +642,8 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_offers ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
         ALTER TABLE raid_offers ADD COLUMN at_screen INTEGER NOT NULL DEFAULT 1;
     )",
-                              "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;"});
+                              "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;",
+                              "ALTER TABLE raid_losses ADD COLUMN report_refused INTEGER NOT NULL DEFAULT 0;"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);

@@ -153,10 +153,13 @@ void confirmReport(Call& call, Call& reporting, const std::string& token) {
             call.keptOnRefusal = [context = Context(call), player = call.playerId, device = call.deviceId,
                                   params = reporting.params()] {
                 Call again(context, player, device, params);
+                again.underToken = true;
                 context.registry->run(kRaidReport, again);
             };
         }
-        if (why == raids::kSettledAsDefence) why += fmt::format(" {}", answer.size() > 2 ? answer[2].asInt() : 0);
+        if (why == raids::kSettledAsDefence || why == raids::kReportCountsLost) {
+            why += fmt::format(" {}", answer.size() > 2 ? answer[2].asInt() : 0);
+        }
         refuseReport(call, token, why, answer[1].asText());
     }
     call.db.run("INSERT INTO reward_marks (player_id, token, reward) VALUES (?, ?, ?)", call.playerId, token, report);
