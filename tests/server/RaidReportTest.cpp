@@ -165,6 +165,15 @@ protected:
         return root;
     }
 
+    /// The stars that settled the raid's battle, or -1 while it is not settled.
+    int settledStars(const Raid& raid) {
+        Value row;
+        server->backend().with([&](Context& context) {
+            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
+        });
+        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
+    }
+
     static std::int64_t now() { return Clock::epochMillis() / 1000; }
 
 private:
@@ -530,13 +539,6 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
     const auto storedMedals = [this](const Raid& raid) {
         return storedHomeworld(raid.attacker.playerId)["medals"].asInt();
     };
-    const auto settled = [this](const Raid& raid) {
-        Value row;
-        server->backend().with([&](Context& context) {
-            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
-        });
-        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
-    };
 
     const Raid taken = raidOn({.medals = 1000}, {.medals = 1000, .lunar = 9000});
     ValueMap win = report(taken, 100);
@@ -545,7 +547,7 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
         const Value reply = batch(taken.attacker, listOf(uploadWith(taken.attacker, 1020, win, "token-taken")))[1][0];
         EXPECT_FALSE(reply[0].has(kItemError)) << asked << "a report taken";
         EXPECT_EQ(storedMedals(taken), 1020) << asked << "the results stored";
-        EXPECT_EQ(settled(taken), 7) << asked << "the raid settled by the report";
+        EXPECT_EQ(settledStars(taken), 7) << asked << "the raid settled by the report";
         EXPECT_EQ(storedHomeworld(taken.defenderId)["currency"].asNumber(), 9000 - 100) << asked << "taken once";
     }
 
@@ -591,7 +593,7 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
     named.set("raid", early);
     const Value reply = batch(marked.attacker, listOf(uploadWith(marked.attacker, 2520, named, "token-mark")))[1][0];
     EXPECT_FALSE(reply[0].has(kItemError)) << "a report that names its raid by its mark alone";
-    EXPECT_EQ(settled(marked), 7) << "settles the battle that the mark was registered with";
+    EXPECT_EQ(settledStars(marked), 7) << "settles the battle that the mark was registered with";
     EXPECT_EQ(storedMedals(marked), 2520);
 
     // Results that the server cannot take (more lunar than the raid had at stake) count as the raid's loss, for the
@@ -608,7 +610,7 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
                   fmt::format("{}token-unfit {} {}", kReportRefused, raids::kReportCountsLost, defeat))
             << asked << "refused as the raid's loss, with what the defeat costs";
         EXPECT_EQ(storedMedals(unfit), 4000) << asked << "none of the upload stored";
-        EXPECT_EQ(settled(unfit), 0) << asked << "the battle settled as lost";
+        EXPECT_EQ(settledStars(unfit), 0) << asked << "the battle settled as lost";
         EXPECT_EQ(storedHomeworld(unfit.defenderId)["currency"].asNumber(), 9000) << asked << "the defender's lunar";
     }
     const auto unfitLossBy = [&unfitMark](const char* device) {
@@ -619,7 +621,7 @@ TEST_F(RaidReports, AReportInsideTheUploadOfItsResultsRunsInTheSameStep) {
 
     const Raid older = raidOn({.medals = 3000}, {.medals = 3000, .lunar = 9000});
     EXPECT_TRUE(finalize(older, report(older, 100))[1].asBool()) << "an older game's plain report";
-    EXPECT_EQ(settled(older), 7);
+    EXPECT_EQ(settledStars(older), 7);
 }
 
 // The defender's settlement of a raid that its attacker never reported rides inside the upload that holds the medals
@@ -636,13 +638,6 @@ TEST_F(RaidReports, ADefenceSettledInsideTheUploadOfItsMedalsRunsInTheSameStep) 
         ValueList settlementCall = listOf(kRaidReport, listOf(settlement), token);
         return call(kSave, listOf(0, 1003, entries, listOf(settlementCall)));
     };
-    const auto settled = [this](const Raid& raid) {
-        Value row;
-        server->backend().with([&](Context& context) {
-            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
-        });
-        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
-    };
     const auto refusal = [](const std::string& token) {
         return fmt::format("{}{} {}", kReportRefused, token, raids::kNoDefenceToSettle);
     };
@@ -653,13 +648,13 @@ TEST_F(RaidReports, ADefenceSettledInsideTheUploadOfItsMedalsRunsInTheSameStep) 
     const Value early = batch(raid.defender, listOf(uploadWith(raid, 1000 + gain, "token-early")))[1][0];
     EXPECT_EQ(early[0][kItemError].asText(), refusal("token-early")) << "while the raid may still go on";
     EXPECT_EQ(storedHomeworld(raid.defenderId)["medals"].asInt(), 1000) << "none of the refused upload stored";
-    EXPECT_EQ(settled(raid), -1);
+    EXPECT_EQ(settledStars(raid), -1);
 
     Clock::advance(301'000);
     for (const char* asked : {"", "sent again, "}) {
         const Value reply = batch(raid.defender, listOf(uploadWith(raid, 1000 + gain, "token-settle")))[1][0];
         EXPECT_FALSE(reply[0].has(kItemError)) << asked << "a settlement taken";
-        EXPECT_EQ(settled(raid), 0) << asked << "the raid settled as a defence won";
+        EXPECT_EQ(settledStars(raid), 0) << asked << "the raid settled as a defence won";
         EXPECT_EQ(storedHomeworld(raid.defenderId)["medals"].asInt(), 1000 + gain) << asked << "the medals once";
     }
     const Value second = batch(raid.defender, listOf(uploadWith(raid, 1000 + 2 * gain, "token-other")))[1][0];
@@ -671,7 +666,7 @@ TEST_F(RaidReports, ADefenceSettledInsideTheUploadOfItsMedalsRunsInTheSameStep) 
     Clock::advance(301'000);
     const ValueMap plain{{"defenderId", older.defenderId}, {"battleId", older.battleId}};
     EXPECT_TRUE(ask(older.defender, "finalizeBattle", listOf(plain))[1].asBool()) << "an older game's plain settlement";
-    EXPECT_EQ(settled(older), 0);
+    EXPECT_EQ(settledStars(older), 0);
     EXPECT_EQ(storedHomeworld(older.defenderId)["medals"].asInt(), 2000 + medals::rankChange(2000, 2000, true))
         << "credited by the server";
 }
@@ -699,13 +694,6 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
         });
         return count;
     };
-    const auto stars = [this](const Raid& raid) {
-        Value row;
-        server->backend().with([&](Context& context) {
-            row = context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", raid.battleId);
-        });
-        return row["finalized"].asBool() ? row["star_rating"].asInt() : -1;
-    };
 
     const Raid lost = raidOn({.medals = 1000}, {.medals = 1000, .lunar = 9000});
     const std::string mark = fmt::format("phone@{}", lost.battleId);
@@ -714,7 +702,7 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
             lost.attacker, listOf(uploadWith(lost.attacker, 980, lossOf(mark, lost.battleId, "phone"), "loss")))[1][0];
         EXPECT_FALSE(reply[0].has(kItemError)) << asked << "the loss taken";
         EXPECT_EQ(storedHomeworld(lost.attacker.playerId)["medals"].asInt(), 980) << asked << "with its charge";
-        EXPECT_EQ(stars(lost), 0) << asked << "the battle settled as lost";
+        EXPECT_EQ(settledStars(lost), 0) << asked << "the battle settled as lost";
         EXPECT_EQ(losses(lost), 1) << asked << "once";
     }
     for (const std::int64_t named : {lost.battleId, std::int64_t{0}}) {
@@ -737,7 +725,7 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
     EXPECT_EQ(refused[0][kItemError].asText(), fmt::format("{}late {}", kReportRefused, raids::kCountedByItsReport))
         << "a loss of a raid whose results were reported";
     EXPECT_EQ(storedHomeworld(won.attacker.playerId)["medals"].asInt(), afterTheWin) << "stores nothing";
-    EXPECT_EQ(stars(won), 7) << "and the win stands";
+    EXPECT_EQ(settledStars(won), 7) << "and the win stands";
 
     const Raid older = raidOn({.medals = 2000}, {.medals = 2000, .lunar = 9000});
     const std::string olderMark = fmt::format("phone@{}", older.battleId);
@@ -746,7 +734,7 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
     const Value other = finalize(older, lossOf(olderMark, older.battleId, "tablet"));
     EXPECT_FALSE(other[1].asBool()) << "the other device's plain loss";
     EXPECT_EQ(other[2].asText(), raids::kCountedLost) << "says why after its answer";
-    EXPECT_EQ(stars(older), 0);
+    EXPECT_EQ(settledStars(older), 0);
 }
 
 // A raid registered by its mark is marked under way in the attacker's stored save in the same step, so that a game
