@@ -33,7 +33,8 @@ inline constexpr char kNoDefenceToSettle[] = "noDefenceToSettle";
 
 /// What the answer to a raid's report adds when it names its raid by the mark alone and the server registered no
 /// battle by that mark: the registration was answered without an id, so the raid never counted, and what its results
-/// brought is taken back.
+/// brought is taken back. A report of the loss of such a raid is refused so as well, and what it charged is taken
+/// back.
 inline constexpr char kNoBattle[] = "noBattle";
 
 /// What the answer to a raid's report adds when the server could not take the results that it reports (figures that

@@ -2988,6 +2988,63 @@ TEST_F(EarnedOnce, ARaidKilledBeforeItsMarksUploadCountsLost) {
     expectARaidKilledOnceItsRegistrationRanCountsLost(*this, {FaultyTransport::kPass, FaultyTransport::kDelay});
 }
 
+// The player begins a raid whose registration reaches the server once the defender's homeworld is no longer held for
+// the player, so that the server registers no battle, and the game is killed while the battle still runs, once the
+// upload after the registration's answer has marked the raid under way in the stored save. The raid never counted:
+// the next start charges nothing for it, tells of no raid lost, and clears the mark.
+TEST_F(EarnedOnce, ARaidKilledAfterItsRegistrationWasAnsweredWithoutABattleCostsNothing) {
+    EarnedOnce& test = *this;
+    Save::afterTutorial().prepare(test);
+    constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.addPlayer(
+        "Defender",
+        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    bool markedOnTheServer = false;
+    test.killedStart([&test, player, defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+        transport.beforeBatchWith = "initBattle";
+        transport.beforeThatBatch = [&test, player, defender] {
+            test.onServer([player, defender](server::Context& context) {
+                context.db.run("DELETE FROM raid_views WHERE defender_id = ? AND attacker_id = ?", defender, player);
+            });
+        };
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        EarnedOnce::runFor(3000);
+        EXPECT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "killed while the battle runs";
+        return 0;
+    });
+    test.onServer(
+        [&](server::Context& context) { markedOnTheServer = context.saves.record(player)["pvpBattleOpen"].asBool(); });
+    EXPECT_TRUE(markedOnTheServer) << "the kill left the raid marked in the stored save";
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(2000);
+    const int told = unfinishedRaidNotices();
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(20000);
+    std::int64_t battles = -1;
+    test.onServer([&](server::Context& context) {
+        battles = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        markedOnTheServer = context.saves.record(player)["pvpBattleOpen"].asBool();
+    });
+    EXPECT_EQ(battles, 0) << "no battle registered";
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals) << "nothing charged";
+    EXPECT_EQ(Player::player->getMedals(), kMedals);
+    EXPECT_EQ(told, 0) << "nor told of as lost";
+    EXPECT_FALSE(markedOnTheServer) << "the mark cleared";
+    EXPECT_EQ(Player::player->m_PlayerSaveData->getPvpMedalRisk(), 0);
+}
+
 // Another device of the player's begins a raid: the save on the server marks it under way, with the medals at risk.
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.

@@ -103,6 +103,17 @@ void markTheRaidInTheSave(Context& context, std::int64_t attackerId, std::int64_
     context.saves.setFields(attackerId, {}, fields);
 }
 
+/// The answer to a raid's registration that registers no battle. A raid named by its mark keeps the refusal, so that
+/// a report of its loss, which a start after a kill sends for the mark that the save still holds, finds that the raid
+/// never counted.
+ValueList noBattleFor(Call& call, const std::string& raid) {
+    if (!raid.empty()) {
+        call.db.run("INSERT OR IGNORE INTO raid_refusals (attacker_id, raid, refused_at) VALUES (?, ?, ?)",
+                    call.playerId, raid, call.now);
+    }
+    return listOf(0);
+}
+
 /// A raid needs the defender held by the caller and under no other raid, so that one view makes one raid; a revenge
 /// also needs a raid of the defender's on the caller to answer. The lunar that a raid may take is fixed as it starts.
 /// Battles of other kinds are only registered. The reply is the battle's id, or 0 for a battle that may not start.
@@ -126,13 +137,13 @@ ValueList initBattle(Call& call, const Value& request) {
     }
     Value atStake;
     if (isRaid(type)) {
-        if (defenderId == call.playerId || !call.players.exists(defenderId)) return listOf(0);
+        if (defenderId == call.playerId || !call.players.exists(defenderId)) return noBattleFor(call, raid);
         const Value shownAt = heldSince(call, defenderId);
-        if (shownAt.isNull() || isUnderRaid(call, defenderId)) return listOf(0);
+        if (shownAt.isNull() || isUnderRaid(call, defenderId)) return noBattleFor(call, raid);
         if (type == kBattleTypeRevenge) {
-            const Value raid = revengeableRaid(call, defenderId);
-            if (raid.isNull()) return listOf(0);
-            call.db.run("UPDATE raid_battles SET revenged = 1 WHERE id = ?", raid);
+            const Value revenged = revengeableRaid(call, defenderId);
+            if (revenged.isNull()) return noBattleFor(call, raid);
+            call.db.run("UPDATE raid_battles SET revenged = 1 WHERE id = ?", revenged);
         }
         atStake = mostLunarAtStake(call, attackerId, defenderId, shownAt.asInt64());
         hold(call, defenderId);
@@ -331,8 +342,9 @@ Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string&
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
 /// reported it first, and counts on that device only once taken. The same device's report again (a start after a
 /// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported,
-/// whether the report names the battle or only the raid whose mark the results named; the reply to a refusal then
-/// says why (`raids::kCountedLost`, `raids::kCountedByItsReport`), which older games do not read, and for which an
+/// whether the report names the battle or only the raid whose mark the results named, and the loss of a raid whose
+/// registration registered no battle; the reply to a refusal then says why (`raids::kCountedLost`,
+/// `raids::kCountedByItsReport`, `raids::kNoBattle`), which older games do not read, and for which an
 /// upload that carries the loss refuses itself whole. The battle, when known and not yet settled, is settled as lost.
 ValueList reportLossOfARaid(Call& call, const Value& report) {
     const std::string device = markOf(report, "device");
@@ -351,6 +363,10 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
     if (!battle.isNull()) {
         if (battle["attacker_counted"].asBool()) return listOf(false, raids::kCountedByItsReport);
         settleAsLost(call, battle);
+    } else if (!call.db.value("SELECT 1 FROM raid_refusals WHERE attacker_id = ? AND raid = ?", call.playerId, raid)
+                    .isNull()) {
+        // Its registration registered no battle: the raid never counted, and its loss costs nothing.
+        return listOf(false, raids::kNoBattle);
     }
     call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", call.playerId,
                 raid, device, call.now);
@@ -643,7 +659,14 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_offers ADD COLUMN at_screen INTEGER NOT NULL DEFAULT 1;
     )",
                               "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;",
-                              "ALTER TABLE raid_losses ADD COLUMN report_refused INTEGER NOT NULL DEFAULT 0;"});
+                              "ALTER TABLE raid_losses ADD COLUMN report_refused INTEGER NOT NULL DEFAULT 0;",
+                              R"(
+        CREATE TABLE raid_refusals (
+            attacker_id INTEGER NOT NULL REFERENCES players,
+            raid TEXT NOT NULL,
+            refused_at INTEGER NOT NULL,
+            PRIMARY KEY (attacker_id, raid));
+    )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
     registry.add("getLastViewTime", &getLastViewTime);
