@@ -42,4 +42,11 @@ inline constexpr char kNoBattle[] = "noBattle";
 /// defeat costs the attacker in medals, as for `kSettledAsDefence`, and what the results brought is taken back.
 inline constexpr char kReportCountsLost[] = "reportCountsLost";
 
+/// What a raid's report that names its raid says when its game, should the server refuse the results as a defeat
+/// (`kSettledAsDefence`, `kReportCountsLost`), charges that defeat with a report of the raid's loss inside the upload
+/// that holds the charge. The server then counts the loss for the device that fought the raid without its charge, and
+/// takes it once more, for whichever device's upload with the charge comes first. An older game's report, without it,
+/// charges the defeat as any change, and its loss counts as charged at once.
+inline constexpr char kChargesItsDefeat[] = "chargesItsDefeat";
+
 }  // namespace driftkin::raids

@@ -3892,6 +3892,47 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
     EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
 }
 
+// As the row before, with the game killed once the refusal has come and before the defeat's charge has gone up, so
+// that the stored save still marks the raid under way beside the medals from before it. The other device's start then
+// finds the mark of a raid that began longer ago than a raid lasts and counts it lost: the raid costs the defeat once,
+// whichever device charges it.
+TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByTheOtherDevice) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    std::int64_t battle = 0;
+    const int risk = killedStart([this, &battle] {
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+        battle = raid.battle;
+        // Nothing that the game writes once the refusal has come reaches the server.
+        dynamic_cast<FaultyTransport&>(HttpTransport::current()).faults = nothingReachesTheServer();
+        EarnedOnce::runUntil([&raid] { return Player::player->getMedals() == kRaidersMedals + raid.risk; });
+        EarnedOnce::runFor(3000);
+        return raid.risk;
+    });
+    ASSERT_LT(risk, 0) << "the raid had medals at stake";
+    bool marked = false;
+    onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        marked = context.saves.record(player)["pvpBattleOpen"].asBool();
+    });
+    EXPECT_TRUE(marked) << "the kill left the raid marked in the stored save";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals) << "and its defeat uncharged";
+    // The test's own start plays the other device.
+    Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    startAgain();
+    runFor(20000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), std::optional<int>(0)) << "settled as the defence";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged, once";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
+}
+
 // As the row before, with a defender whose beasts bring the level that completes a mission, and the player on the
 // homeworld when the refusal comes: the take-back writes the save's records, and every figure that the homeworld
 // shows of them (lunar, level, experience, medals, the missions badge) follows at once, as it would after any change.

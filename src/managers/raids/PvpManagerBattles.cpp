@@ -88,6 +88,9 @@ RaidRegistration s_RaidRegistration;
 /// `SaveDataManager::grantReported`): what they did to the save, taken back should the server refuse the report.
 struct ResultsReport {
     std::int64_t playerId = 0;
+    /// The raid's mark and battle, as its report names them.
+    std::string raid;
+    int battleId = 0;
     SaveDataManager::NotedChanges results;
     /// How the missions' conditions stood before the results, to stand so again should they be taken back.
     SkillPointManager::ConditionStates conditions;
@@ -142,6 +145,17 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
     tellOfResultsTakenBack(why);
 }
 
+void reportLoss(const std::string& raid, int battleId, int charge, bool tell);
+
+/// The defeat of a raid whose results the server refused, as a defence or as results that it cannot take. The server
+/// counted the loss for this device without its charge, which rides as the loss's report inside the upload that holds
+/// it, so that a kill before that upload leaves the raid marked in the stored save, and whichever device finds the
+/// mark then charges the defeat, once. A raid that names no mark (an older save's) is charged as any change is.
+void chargeDefeat(const ResultsReport& refused, int lost) {
+    if (refused.raid.empty()) return Player::player->adjustMedals(lost);
+    reportLoss(refused.raid, refused.battleId, lost, false);
+}
+
 /// The server refused the upload that held a raid's results, for the report beside them: the raid counts otherwise
 /// (lost on another device, or as a defence), its mark registered no battle, or the server could not take the report.
 /// Nothing of the upload was stored, so the results are taken back in the game, and a defence charges the defeat's
@@ -164,7 +178,7 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         const int lost = std::atoi(why.substr(std::string_view(reason).size()).c_str());
         const Ref<Player> player = Player::player;
         if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
-            player->adjustMedals(std::min(lost, 0));
+            chargeDefeat(refused, std::min(lost, 0));
         }
         return takeBackRaidResults(refused, notice);
     }
@@ -205,6 +219,33 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, const s
     SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
     if (player && player->playerID == playerId) player->settleRaidCountedLost(raid, 0);
+}
+
+/// Charges a raid's loss (`charge`, 0 or less) and reports it inside the upload that holds the charge, as
+/// `PvpManager::reportRaidCountedLost` has it; `tell` tells the player what it cost once the server took it.
+void reportLoss(const std::string& raid, int battleId, int charge, bool tell) {
+    const Ref<Player> player = Player::player;
+    const std::int64_t playerId = Globals::playerID;
+    if (raid.empty() || !player || player->playerID != playerId || PvpManager::awaitsLossReport(raid)) return;
+    ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)},     {"starRating", 0}, {"lunarStolen", 0},
+                    {"raid", raid},    {"device", PvpManager::deviceMark(true)}};
+    // The loss rides inside the upload that charges the medals and clears the mark, so the server takes it exactly
+    // when it stores the save without them: a kill can no longer leave the loss taken and the medals kept.
+    auto lost = std::make_shared<int>(0);
+    SaveDataManager::reportChange(
+        lossKey(raid),
+        [playerId, raid, charge, lost] {
+            if (Player::player && Player::player->playerID == playerId) {
+                *lost = Player::player->settleRaidCountedLost(raid, charge);
+            }
+        },
+        listOf(std::move(report)),
+        [playerId, raid](const std::string&, const std::string& why, const SaveDataManager::NotedChanges& charge) {
+            onLossReportRefused(playerId, raid, why, charge);
+        },
+        [playerId, lost, tell](const std::string&) {
+            if (tell) onLossReportTaken(playerId, *lost);
+        });
 }
 
 // ---- Reports ----
@@ -440,8 +481,16 @@ void PvpManager::handleEndBattle(Player& defendingPlayer, PlayerBattle& battle, 
                     {"shipStolen", shipStolen},
                     {"habitatPercent", habitatPercent}};
     if (lunarBonus > 0) report.set("lunarBonus", lunarBonus);
-    if (!raid.empty()) report.set("raid", raid);
+    if (!raid.empty()) {
+        report.set("raid", raid);
+        // Should the server refuse the results as a defeat, this game charges it with a report of its own.
+        report.set(raids::kChargesItsDefeat, true);
+    }
     addRecordString(report, battle.getRecord());
+    if (const auto granting = s_ResultsReports.find(s_GrantingResults); granting != s_ResultsReports.end()) {
+        granting->second.raid = raid;
+        granting->second.battleId = battleId;
+    }
     if (!s_GrantingResults.empty()) {
         // The report rides inside the upload that holds the results. Before the registration's answer it names the
         // raid by its mark alone, which the registration gave the server ahead of it.
@@ -503,26 +552,7 @@ bool PvpManager::awaitsLossReport(const std::string& raid) {
 }
 
 void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
-    const Ref<Player> player = Player::player;
-    const std::int64_t playerId = Globals::playerID;
-    if (raid.empty() || !player || player->playerID != playerId || awaitsLossReport(raid)) return;
-    ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)}, {"starRating", 0}, {"lunarStolen", 0},
-                    {"raid", raid},    {"device", deviceMark(true)}};
-    // The loss rides inside the upload that charges the medals at risk and clears the mark, so the server takes it
-    // exactly when it stores the save without them: a kill can no longer leave the loss taken and the medals kept.
-    auto lost = std::make_shared<int>(0);
-    SaveDataManager::reportChange(
-        lossKey(raid),
-        [playerId, raid, risk, lost] {
-            if (Player::player && Player::player->playerID == playerId) {
-                *lost = Player::player->settleRaidCountedLost(raid, risk);
-            }
-        },
-        listOf(std::move(report)),
-        [playerId, raid](const std::string&, const std::string& why, const SaveDataManager::NotedChanges& charge) {
-            onLossReportRefused(playerId, raid, why, charge);
-        },
-        [playerId, lost](const std::string&) { onLossReportTaken(playerId, *lost); });
+    reportLoss(raid, battleId, risk, true);
 }
 
 void PvpManager::resendDroppedReports() {

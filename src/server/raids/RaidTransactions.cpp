@@ -350,8 +350,17 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
     const std::string device = markOf(report, "device");
     const std::string raid = markOf(report, "raid");
     const Value counted =
-        call.db.value("SELECT device FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
-    if (!counted.isNull()) return counted.asText() == device ? listOf(true) : listOf(false, raids::kCountedLost);
+        call.db.row("SELECT device, charged FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+    if (!counted.isNull()) {
+        // A loss counted without its charge (results refused as a defeat, whose game charges it with a report of its
+        // own) is taken by the first upload that charges it, from either device.
+        if (!counted["charged"].asBool() && call.underToken) {
+            call.db.run("UPDATE raid_losses SET charged = 1, device = ? WHERE attacker_id = ? AND raid = ?", device,
+                        call.playerId, raid);
+            return listOf(true);
+        }
+        return counted["device"].asText() == device ? listOf(true) : listOf(false, raids::kCountedLost);
+    }
     const std::int64_t battleId = report["battleId"].asInt64();
     Value battle;
     if (battleId > 0) {
@@ -395,17 +404,25 @@ ValueList refusedAsADefence(const Value& battle) {
     return listOf(false, raids::kSettledAsDefence, lost);
 }
 
+/// Whether the loss that a refusal of the report's results counts is charged as it is counted: so for an older game,
+/// which charges the defeat as any change once it hears the refusal, and not for one that charges it with a report of
+/// the loss (`raids::kChargesItsDefeat`), which the first upload with that charge takes, from either device.
+bool chargedWithItsLoss(const Value& report) {
+    return !(report[raids::kChargesItsDefeat].isBool() && report[raids::kChargesItsDefeat].asBool());
+}
+
 /// The answer to a raid's results, reported inside the upload that holds them, that the server cannot take (figures
 /// that the battle cannot have by the server's own reckoning): the raid counts as lost, for the device that fought it,
 /// so that the server never holds a raid that nothing charges, and the answer gives what the defeat costs, which the
 /// game charges as it takes the results back. Asked again, it is answered the same.
-ValueList countedLostForItsReport(Context& context, const Value& battle, const std::string& raid) {
+ValueList countedLostForItsReport(Context& context, const Value& battle, const Value& report, const std::string& raid) {
     if (context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?", battle["attacker_id"], raid)
             .isNull()) {
         settleAsLost(context, battle);
         context.db.run(
-            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, report_refused) VALUES (?, ?, ?, ?, 1)",
-            battle["attacker_id"], raid, deviceOfRaid(raid), context.now);
+            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, report_refused, charged) "
+            "VALUES (?, ?, ?, ?, 1, ?)",
+            battle["attacker_id"], raid, deviceOfRaid(raid), context.now, chargedWithItsLoss(report));
     }
     const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
     return listOf(false, raids::kReportCountsLost, lost);
@@ -442,7 +459,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
                  .value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ? AND report_refused = 1",
                         call.playerId, raid)
                  .isNull()) {
-            return countedLostForItsReport(call, battle, raid);
+            return countedLostForItsReport(call, battle, report, raid);
         }
         // Asked again, the results of a raid that counted as a defence are answered as they were.
         if (!counted.isNull() && counted.asText() == deviceOfRaid(raid) && countsAsAnUnreportedDefence(call, battle)) {
@@ -457,8 +474,9 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         // is counted for the device that fought it, so that the other device, finding the raid's mark, takes no loss
         // of it as well; the game that fought it takes back what its results brought, and takes the defeat's medals.
         if (report["starRating"].asNumber() > 0 && countsAsAnUnreportedDefence(call, battle)) {
-            call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)",
-                        call.playerId, raid, deviceOfRaid(raid), call.now);
+            call.db.run(
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charged) VALUES (?, ?, ?, ?, ?)",
+                call.playerId, raid, deviceOfRaid(raid), call.now, chargedWithItsLoss(report));
             call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ? AND raid IS NULL", raid, battle["id"]);
             return refusedAsADefence(battle);
         }
@@ -500,7 +518,7 @@ ValueList finalizeBattle(Call& call, const Value& report) {
         try {
             settleByAttacker(call, battle, report);
         } catch (const Refusal&) {
-            return countedLostForItsReport(call, battle, markOf(report, "raid"));
+            return countedLostForItsReport(call, battle, report, markOf(report, "raid"));
         }
         return listOf(true);
     }
@@ -661,6 +679,7 @@ void registerRaids(Registry& registry) {
                               "ALTER TABLE raid_offers ADD COLUMN offered_at INTEGER NOT NULL DEFAULT 0;",
                               "ALTER TABLE raid_losses ADD COLUMN report_refused INTEGER NOT NULL DEFAULT 0;",
                               R"(
+        ALTER TABLE raid_losses ADD COLUMN charged INTEGER NOT NULL DEFAULT 1;
         CREATE TABLE raid_refusals (
             attacker_id INTEGER NOT NULL REFERENCES players,
             raid TEXT NOT NULL,
