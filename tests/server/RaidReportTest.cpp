@@ -737,6 +737,86 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
     EXPECT_EQ(settledStars(older), 0);
 }
 
+// Results refused as a defeat (a defence settled first, or figures that the battle cannot have), from a game that says
+// that it charges the defeat itself, count the loss for the raid's device without its charge: the first upload that
+// charges it with the loss's report takes it, from either device, and the other device's is refused as counted. A
+// plain report of the loss, which an older game sends on its own and charges on its answer, takes nothing of it.
+TEST_F(RaidReports, ADefeatThatARefusedReportCountsIsTakenForTheFirstUploadThatChargesIt) {
+    const auto uploadWith = [](const Login& login, int medals, const ValueMap& report, const std::string& token) {
+        ValueList entries{update(std::to_string(login.playerId), ValueMap{{"medals", medals}})};
+        entries.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, listOf(listOf(kRaidReport, listOf(report), token))));
+    };
+    struct Case {
+        const char* what;
+        bool asADefence;
+        const char* first;
+        const char* second;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"a defence, the raid's device first", true, "phone", "tablet"},
+                          Case{"a defence, the other device first", true, "tablet", "phone"},
+                          Case{"unfit results, the other device first", false, "tablet", "phone"}}) {
+        medals += 500;
+        const Raid raid = raidOn({.medals = medals}, {.medals = medals, .lunar = 9000});
+        const std::string mark = fmt::format("phone@{}", raid.battleId);
+        if (c.asADefence) {
+            Clock::advance(301'000);
+            EXPECT_TRUE(
+                ask(raid.defender, "finalizeBattle", listOf(ValueMap{{"battleId", raid.battleId}}))[1].asBool());
+        }
+        ValueMap results = report(raid, c.asADefence ? 100 : 9000);
+        results.set("raid", mark);
+        results.set(raids::kChargesItsDefeat, true);
+        const Value refused =
+            batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + 20, results, "results")))[1][0];
+        EXPECT_TRUE(refused[0].has(kItemError)) << c.what << ": the results refused";
+        const auto lossBy = [&mark](const char* device) {
+            return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                            {"lunarStolen", 0}, {"raid", mark},  {"device", device}};
+        };
+        EXPECT_FALSE(finalize(raid, lossBy("tablet"))[1].asBool()) << c.what << ": a plain loss takes nothing";
+        const int defeat = medals::battleDelta(medals, medals, 0, true);
+        const Value taken = batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + defeat, lossBy(c.first),
+                                                                   std::string("loss-") + c.first)))[1][0];
+        EXPECT_FALSE(taken[0].has(kItemError)) << c.what << ": the first charge taken";
+        const Value second =
+            batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + 2 * defeat, lossBy(c.second),
+                                                   std::string("loss-") + c.second)))[1][0];
+        EXPECT_EQ(second[0][kItemError].asText(),
+                  fmt::format("{}loss-{} {}", kReportRefused, c.second, raids::kCountedLost))
+            << c.what << ": the second refused as counted";
+        EXPECT_EQ(storedHomeworld(raid.attacker.playerId)["medals"].asInt(), medals + defeat)
+            << c.what << ": the defeat charged once";
+        EXPECT_EQ(settledStars(raid), 0) << c.what;
+    }
+}
+
+// A raid's registration that the server answers without a battle keeps its mark, so that the report of that raid's
+// loss, from a start after a kill during its battle, is refused as a raid without a battle and costs nothing; a raid
+// whose registration never came is counted lost as before.
+TEST_F(RaidReports, TheLossOfARaidWhoseRegistrationRegisteredNoBattleIsRefused) {
+    const auto uploadWith = [](const Login& login, int medals, const ValueMap& loss, const std::string& token) {
+        ValueList entries{update(std::to_string(login.playerId), ValueMap{{"medals", medals}})};
+        entries.form = ValueList::kArray;
+        return call(kSave, listOf(0, 1003, entries, listOf(listOf(kRaidReport, listOf(loss), token))));
+    };
+    const Login attacker = player("attacker-unheld", {.medals = 1000});
+    const Login defender = player("defender-unheld", {.medals = 1000, .lunar = 9000});
+    const auto lossOf = [](const std::string& mark) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", mark},  {"device", "phone"}};
+    };
+    const ValueMap registration{
+        {"attackerId", attacker.playerId}, {"defenderId", defender.playerId}, {"raid", "phone@1"}};
+    EXPECT_EQ(ask(attacker, "initBattle", listOf(registration))[1].asInt64(), 0) << "the homeworld is not held";
+    const Value refused = batch(attacker, listOf(uploadWith(attacker, 980, lossOf("phone@1"), "unheld")))[1][0];
+    EXPECT_EQ(refused[0][kItemError].asText(), fmt::format("{}unheld {}", kReportRefused, raids::kNoBattle));
+    EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), 1000) << "nothing charged";
+    const Value unseen = batch(attacker, listOf(uploadWith(attacker, 980, lossOf("phone@2"), "unseen")))[1][0];
+    EXPECT_FALSE(unseen[0].has(kItemError)) << "a raid that the server never heard of counts lost, as before";
+}
+
 // A raid registered by its mark is marked under way in the attacker's stored save in the same step, so that a game
 // killed before its own upload of the mark reached the server still counts the raid lost at its next start: the
 // server never holds a raid that no save marks. A save that holds the mark already keeps the risk that its game wrote;
