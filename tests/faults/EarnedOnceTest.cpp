@@ -3933,6 +3933,57 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByT
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
 }
 
+// As the row before, with this game alive: its upload that charges the defeat is held back on a slow line while the
+// other device, logged in meanwhile, finds the raid's mark and stores its own charge of the loss first. This game's
+// charge is refused as counted and taken back, on top of the save that it loads again: the defeat costs its medals
+// once, not once on each device.
+TEST_F(EarnedOnce, ARaidSettledAsADefenceIsChargedOnceWhenTheOtherDeviceChargesItFirst) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+    ASSERT_GT(raid.battle, 0);
+    auto& transport = dynamic_cast<FaultyTransport&>(HttpTransport::current());
+    transport.faults = {FaultyTransport::kDelay};
+    transport.beforeBatchWith = "finalizeBattle";
+    bool chargedThere = false;
+    transport.beforeThatBatch = [this, player, &raid, &chargedThere] {
+        // The refusal has come, and this batch carries this game's charge of the defeat. The other device logs in,
+        // finds the mark that the stored save still holds, and stores its own charge of the loss.
+        EarnedOnce::logInElsewhere();
+        std::string mark;
+        onServer([&](server::Context& context) {
+            const Value stored = context.saves.record(player);
+            mark = PvpManager::raidOfMark(stored["pvpBattleDevice"].asText(),
+                                          static_cast<std::uint32_t>(stored["pvpBattleSts"].asNumber()));
+        });
+        const Ref<PlayerSaveData> save = Player::player->m_PlayerSaveData;
+        const ValueMap entry{
+            {saveFormat::kEntryPath, save->getFieldSpecification()},
+            {saveFormat::kEntryPathHash, save->getFieldSpecificationHash()},
+            {saveFormat::kEntryClassNameHash, save->getClassNameHash()},
+            {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+            {saveFormat::kEntryData,
+             ValueMap{{"medals", kRaidersMedals + raid.risk}, {"pvpMedalRisk", 0}, {"pvpBattleOpen", false}}}};
+        const ValueMap loss{{"defenderId", 0}, {"battleId", raid.battle},     {"starRating", 0}, {"lunarStolen", 0},
+                            {"raid", mark},    {"device", "the other device"}};
+        callAs(player, saveFormat::kSave,
+               {0, SaveDataManager::kVersion, ValueList{entry},
+                listOf(listOf(saveFormat::kRaidReport, listOf(loss), "the other device's loss"))});
+        chargedThere = storedMedalsOf(player) == kRaidersMedals + raid.risk;
+    };
+    runUntil([&transport] { return !transport.beforeThatBatch; });
+    EXPECT_TRUE(chargedThere) << "the other device's charge stored";
+    runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(answerTheNotice());
+    runFor(20000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "the defeat charged once";
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + raid.risk) << "in the game as on the server";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + raid.risk) << "after the next start";
+}
+
 // As the row before, with a defender whose beasts bring the level that completes a mission, and the player on the
 // homeworld when the refusal comes: the take-back writes the save's records, and every figure that the homeworld
 // shows of them (lunar, level, experience, medals, the missions badge) follows at once, as it would after any change.
