@@ -3944,11 +3944,13 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceIsChargedOnceWhenTheOtherDeviceChargesI
     ASSERT_GT(raid.battle, 0);
     auto& transport = dynamic_cast<FaultyTransport&>(HttpTransport::current());
     transport.faults = {FaultyTransport::kDelay};
-    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeBatchWith = saveFormat::kSave;
     bool chargedThere = false;
     transport.beforeThatBatch = [this, player, &raid, &chargedThere] {
         // The refusal has come, and this batch carries this game's charge of the defeat. The other device logs in,
         // finds the mark that the stored save still holds, and stores its own charge of the loss.
+        EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + raid.risk)
+            << "the results taken back, the defeat charged";
         EarnedOnce::logInElsewhere();
         std::string mark;
         onServer([&](server::Context& context) {
