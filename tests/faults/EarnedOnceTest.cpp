@@ -2925,17 +2925,25 @@ struct RaidKilledUnregistered {
     int told = 0;
 };
 
-RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, std::deque<FaultyTransport::Fault> batches) {
-    constexpr int kMedals = 100;
+/// A defender of level 10 with one beast and 2,000 lunar in store, whose homeworld the player holds to raid; both hold
+/// `medals` on the server, which the next start loads. The defender's id.
+std::int64_t aDefenderHeldForTheNextStart(EarnedOnce& test, int medals) {
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = test.addPlayer(
         "Defender",
-        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", medals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
     test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
         context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
                        defender, player, context.now);
     });
+    return defender;
+}
+
+RaidKilledUnregistered aRaidKilledUnregistered(EarnedOnce& test, std::deque<FaultyTransport::Fault> batches) {
+    constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = aDefenderHeldForTheNextStart(test, kMedals);
     RaidKilledUnregistered left{.medalsBefore = kMedals, .risk = medals::rankChange(kMedals, kMedals, false)};
     left.won = aRaidKilledAroundItsRegistration(test, defender, std::move(batches));
     EarnedOnce::runUntil(&Journey::playing);
@@ -2997,14 +3005,7 @@ TEST_F(EarnedOnce, ARaidKilledAfterItsRegistrationWasAnsweredWithoutABattleCosts
     Save::afterTutorial().prepare(test);
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
-    const std::int64_t defender = test.addPlayer(
-        "Defender",
-        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = aDefenderHeldForTheNextStart(test, kMedals);
     bool markedOnTheServer = false;
     test.killedStart([&test, player, defender] {
         Player& self = *Player::player;
