@@ -3889,6 +3889,8 @@ TEST_F(EarnedOnce, AMissionAndAStoreItemOfARaidsLevelTakenBackComeAgainWithTheLe
     EXPECT_TRUE(completionDialogsOf(kLevelMission).empty()) << "its completion closed uncollected";
     EXPECT_EQ(StoreManager::getStatus(kLevelFourItem), StoreManager::kStatusLocked) << "in the save";
     EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusLocked) << "in the store";
+    frame();
+    savePicture("homeworld-after-a-raids-level-taken-back");
 
     while (Player::player->level() < kMissionsLevel) {
         Player::player->incXP(Player::player->getXPToGoBeforeLevelingUp(), "test");

@@ -305,10 +305,10 @@ void ReferralOnline::takeBackTheLevelsOfTheNotices(bool readFirst) {
     ASSERT_EQ(shown(tierNotice), 1);
     ASSERT_EQ(shown(instructions), 1);
     if (readFirst) {
-        for (const Ref<Dialog>& dialog : std::vector(DialogManager::queuedDialogs())) {
-            const auto info = refCast<InfoDialog>(dialog);
-            if (info && info->infoText() == instructions) info->close();
-        }
+        // Home from the raid, the player reads the notices, and the raid's results are taken back after.
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+        for (int tries = 0; tries < 5 && shown(instructions) > 0; ++tries) DialogManager::closeActive();
         ASSERT_EQ(shown(instructions), 0) << "read";
     }
     SaveDataManager::takeBack(noted);

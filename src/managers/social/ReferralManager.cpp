@@ -47,8 +47,10 @@ bool s_Inited = false;
 bool s_GameLoadComplete = false;
 /// The instructions that name the player's code wait for the code when the level comes first.
 bool s_InstructionsWaitForCode = false;
-/// The instructions shown, until they close. Once they close on their own, the player of that id has read them.
+/// The instructions shown, until they close. Closed from the screen, the player of that id has read them.
 Ref<Dialog> s_Instructions;
+/// Whether those instructions have come on the screen.
+bool s_InstructionsSeen = false;
 std::int64_t s_InstructionsReadBy = 0;
 /// The notices of referred tiers paid, with the level of each, until they close.
 std::vector<std::pair<Ref<Dialog>, int>> s_ReferredNotices;
@@ -90,11 +92,16 @@ void showInstructions() {
         LocalizationManager::msg(kRewardTitle),
         LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
     if (!s_Instructions) return;
-    DialogManager::whenClosed(s_Instructions, [dialog = Weak<Dialog>(s_Instructions),
-                                               reader = Player::player ? Player::player->playerID : 0] {
-        if (!s_Instructions || s_Instructions.get() != dialog.get()) return;
+    const Weak<Dialog> shown = s_Instructions;
+    s_InstructionsSeen = false;
+    s_Instructions->addEventListener(DialogManager::kEventTypeDialogGainedActive, Callback<void()>([shown] {
+                                         if (s_Instructions.get() == shown.get()) s_InstructionsSeen = true;
+                                     }));
+    DialogManager::whenClosed(s_Instructions, [shown, reader = Player::player ? Player::player->playerID : 0] {
+        if (!s_Instructions || s_Instructions.get() != shown.get()) return;
         s_Instructions = nullptr;
-        s_InstructionsReadBy = reader;
+        // Closed before they came on the screen (a reload closes every dialog), they were not read.
+        if (s_InstructionsSeen) s_InstructionsReadBy = reader;
     });
 }
 
@@ -303,11 +310,10 @@ void ReferralManager::followSavedLevel() {
     }
     std::erase_if(s_ReferredNotices, [level](const auto& notice) { return notice.second > level; });
     if (level >= referralTutorialLevel()) return;
-    // Instructions not read yet greeted a level that went: they come again with it.
+    // Instructions that have not come on the screen yet greeted a level that went: they come again with it. Those on
+    // the screen stay, read.
     s_InstructionsWaitForCode = false;
-    if (const Ref<Dialog> instructions = std::exchange(s_Instructions, nullptr)) {
-        DialogManager::closeDialog(instructions);
-    }
+    if (s_Instructions && !s_InstructionsSeen) DialogManager::closeDialog(s_Instructions);
 }
 
 std::string ReferralManager::getFormattedReferralCode() {

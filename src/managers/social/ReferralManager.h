@@ -34,7 +34,8 @@ public:
     static void addReferral(const std::string& code, AddReferralCallback callback);
     /// A change of the save that brought levels has been taken back (a raid's results that the server refused): the
     /// notices of the referred tiers of those levels close, their gifts having gone with the change, and instructions
-    /// not read yet that the referral level brought close too. Each comes again when its level does.
+    /// that the referral level brought close too, unless they have come on the screen. Each comes again when its level
+    /// does; instructions seen are not shown again.
     static void followSavedLevel();
 };
 
