@@ -86,23 +86,29 @@ bool hasReferralCode() {
     return s_ReferralCode && s_ReferralCode->size() >= ReferralManager::kCodeLength;
 }
 
+void onDialogSetActive() {
+    if (!s_Instructions || !DialogManager::isActive(*s_Instructions)) return;
+    s_InstructionsSeen = true;
+    DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+}
+
 void showInstructions() {
     s_InstructionsWaitForCode = false;
     s_Instructions = HudCreationManager::homeworldInfoDialog(
         LocalizationManager::msg(kRewardTitle),
         LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
     if (!s_Instructions) return;
-    const Weak<Dialog> shown = s_Instructions;
-    s_InstructionsSeen = false;
-    s_Instructions->addEventListener(DialogManager::kEventTypeDialogGainedActive, Callback<void()>([shown] {
-                                         if (s_Instructions.get() == shown.get()) s_InstructionsSeen = true;
-                                     }));
-    DialogManager::whenClosed(s_Instructions, [shown, reader = Player::player ? Player::player->playerID : 0] {
-        if (!s_Instructions || s_Instructions.get() != shown.get()) return;
-        s_Instructions = nullptr;
-        // Closed before they came on the screen (a reload closes every dialog), they were not read.
-        if (s_InstructionsSeen) s_InstructionsReadBy = reader;
-    });
+    s_InstructionsSeen = DialogManager::isActive(*s_Instructions);
+    if (!s_InstructionsSeen)
+        DialogManager::addEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+    DialogManager::whenClosed(
+        s_Instructions, [shown = Weak<Dialog>(s_Instructions), reader = Player::player ? Player::player->playerID : 0] {
+            if (!s_Instructions || s_Instructions.get() != shown.get()) return;
+            s_Instructions = nullptr;
+            DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+            // Closed before they came on the screen (a reload closes every dialog), they were not read.
+            if (s_InstructionsSeen) s_InstructionsReadBy = reader;
+        });
 }
 
 void onReferralCode(const Value& item) {
