@@ -4015,6 +4015,44 @@ TEST_F(EarnedOnce, TheHomeworldShowsARaidsResultsTakenBackAtOnce) {
     savePicture("homeworld-after-a-raid-taken-back");
 }
 
+// As the row before: the level that the raid's experience brought completed a mission and unlocked a store item. The
+// take-back returns both to what the save holds, in the missions screen and the store as in the save, and both come
+// again, once, when the player reaches the level again.
+TEST_F(EarnedOnce, AMissionAndAStoreItemOfARaidsLevelTakenBackComeAgainWithTheLevel) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kLevelMission = 1;
+    constexpr int kMissionsLevel = 4;
+    // The dust collector, offered from level four.
+    constexpr int kLevelFourItem = 47;
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true);
+    ASSERT_GT(raid.battle, 0);
+    ASSERT_LT(raid.levelBefore, kMissionsLevel);
+    ASSERT_GE(Player::player->level(), kMissionsLevel) << "the raid's experience brings the mission's level";
+    const Ref<SkillPointTag> mission = SkillPointManager::getSkillPoint(kLevelMission);
+    const Ref<StoreItemVO> item = StoreManager::getItemById(kLevelFourItem);
+    ASSERT_TRUE(mission && item);
+    ASSERT_EQ(mission->m_ProgressStatus, SkillPointManager::kStatusComplete);
+    ASSERT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen);
+    DialogManager::onAndroidBackButton();
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(Player::player->level(), raid.levelBefore) << "the level taken back";
+    EXPECT_TRUE(SkillPointManager::isInProgress(kLevelMission)) << "in the save";
+    EXPECT_EQ(mission->m_ProgressStatus, SkillPointManager::getStatus(kLevelMission)) << "on the missions screen";
+    EXPECT_TRUE(completionDialogsOf(kLevelMission).empty()) << "its completion closed uncollected";
+    EXPECT_EQ(StoreManager::getStatus(kLevelFourItem), StoreManager::kStatusLocked) << "in the save";
+    EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusLocked) << "in the store";
+    frame();
+    savePicture("homeworld-after-a-raids-level-taken-back");
+
+    while (Player::player->level() < kMissionsLevel) {
+        Player::player->incXP(Player::player->getXPToGoBeforeLevelingUp(), "test");
+    }
+    runFor(1000);
+    EXPECT_EQ(mission->m_ProgressStatus, SkillPointManager::kStatusComplete) << "the level completes it again";
+    EXPECT_EQ(completionDialogsOf(kLevelMission).size(), 1U) << "and says so once";
+    EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen) << "the level unlocks it again";
+}
+
 // As the row before, with the results taken back while the victory panel is still open, and the account then opened
 // elsewhere: the reload that follows closes every dialog, the notice that waited for the homeworld among them, and
 // the player, who saw the win, must still be told on the homeworld why it is gone.

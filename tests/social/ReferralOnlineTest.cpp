@@ -19,6 +19,7 @@
 #include "managers/data/Macro.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/social/GiftInbox.h"
 #include "managers/social/ReferralManager.h"
 #include "managers/tutorial/TutorialManager.h"
@@ -74,6 +75,8 @@ protected:
         settle();
         return friendId;
     }
+
+    void takeBackTheLevelsOfTheNotices(bool readFirst);
 
     static constexpr int kPastEveryTutorial = 100000;
     static constexpr int kFirstReferringTier = 5;
@@ -264,6 +267,75 @@ TEST_F(ReferralOnline, TheInstructionsOfTheReferralLevelWaitForTheBattlesResults
     DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
     EXPECT_EQ(DialogManager::getActive(), instructions) << "back home, the instructions come";
     Game::forceSetGameMode(before);
+}
+
+/// A change of the save brings the referral level and the level of a referred tier, and is taken back (a raid's
+/// results that the server refused), the notices waiting for the homeworld behind the raid's results; the player
+/// reads the instructions before the take-back when `readFirst`. Then the levels come again.
+void ReferralOnline::takeBackTheLevelsOfTheNotices(bool readFirst) {
+    Macro::init();
+    const int instructionsLevel = toInt(Macro::getVal("referralTutorialLevel"));
+    constexpr int kReferredTier = 10;
+    ASSERT_EQ(instructionsLevel + 1, kReferredTier) << "the two levels that one change brings here";
+    Player& player = *Player::player;
+    player.playerID = Globals::playerID;
+    player.setTutorialIndex(kPastEveryTutorial);
+    player.setReferringPlayerId(addPlayer("Ann"));
+    player.setLevel(instructionsLevel - 1);
+    ReferralManager::onGameLoadComplete();
+    settle();
+    DialogManager::closeAll();
+    const GameMode mode = Game::gameMode();
+    Game::forceSetGameMode(GAME_MODE_END_OF_BATTLE);
+    const auto shown = [](const std::string& text) {
+        return std::ranges::count_if(DialogManager::queuedDialogs(), [&text](const Ref<Dialog>& dialog) {
+            const auto info = refCast<InfoDialog>(dialog);
+            return info && !info->isClosed() && info->infoText() == text;
+        });
+    };
+    const std::string tierNotice = LocalizationManager::msg("referral_referred_reward", {kReferredTier});
+    const std::string instructions =
+        LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()});
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([&player] {
+        player.incLevel();
+        player.incLevel();
+    });
+    ASSERT_EQ(player.level(), kReferredTier);
+    ASSERT_EQ(referredGifts(), 1);
+    ASSERT_EQ(shown(tierNotice), 1);
+    ASSERT_EQ(shown(instructions), 1);
+    if (readFirst) {
+        // Home from the raid, the player reads the notices, and the raid's results are taken back after.
+        Game::forceSetGameMode(GAME_MODE_PLAY);
+        DialogManager::flushDialogs(kDialogFlagHomeworldOnly);
+        for (int tries = 0; tries < 5 && shown(instructions) > 0; ++tries) DialogManager::closeActive();
+        ASSERT_EQ(shown(instructions), 0) << "read";
+    }
+    SaveDataManager::takeBack(noted);
+    player.announceFigures();
+    ReferralManager::followSavedLevel();
+    ASSERT_EQ(player.level(), instructionsLevel - 1);
+    EXPECT_EQ(referredGifts(), 0) << "the tier's gift went with its level";
+    EXPECT_EQ(shown(tierNotice), 0) << "and so did its notice";
+    EXPECT_EQ(shown(instructions), 0);
+
+    player.incLevel();
+    player.incLevel();
+    EXPECT_EQ(referredGifts(), 1) << "the tier, paid once";
+    EXPECT_EQ(shown(tierNotice), 1) << "its notice, once";
+    EXPECT_EQ(shown(instructions), readFirst ? 0 : 1) << "the instructions, once in all";
+    Game::forceSetGameMode(mode);
+}
+
+// The tier's notice and the instructions that levels taken back brought, both unread, go with the levels, and come
+// once when the levels come again.
+TEST_F(ReferralOnline, TheNoticesOfLevelsTakenBackGoWithThemAndComeOnceWithTheLevels) {
+    takeBackTheLevelsOfTheNotices(false);
+}
+
+// Instructions that the player read at a level taken back are not shown again when the level comes.
+TEST_F(ReferralOnline, InstructionsReadAtALevelTakenBackAreNotShownAgainWithIt) {
+    takeBackTheLevelsOfTheNotices(true);
 }
 
 /// A server that will not tell the player's code.

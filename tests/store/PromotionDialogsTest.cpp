@@ -4,10 +4,12 @@
 #include "engine/tags/MonsterTag.h"
 #include "engine/tags/RewardTag.h"
 #include "engine/vo/CostVO.h"
+#include "game/Globals.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/dialog/ConfirmationDialogSimple.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/store/PromotionDialogs.h"
+#include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "generated/io2/PromotionSaveData.h"
 #include "managers/data/GlobalDataManager.h"
@@ -106,6 +108,44 @@ TEST_F(PromotionDialogs, TheLevelFiveOfferOfALevelTakenBackComesWhenTheLevelIsRe
     player().incLevel();
     EXPECT_TRUE(player().getPromotionSaveData(id)) << "offered at level five, reached";
     EXPECT_EQ(offersOfLevelFive(), 1) << "once";
+}
+
+// As the row before, with the offer bought while the change waited for the server: the purchase is the player's own,
+// and its record stays when the level goes, so that the offer, bought, is never made again.
+TEST_F(PromotionDialogs, ALevelFiveOfferBoughtBeforeItsLevelIsTakenBackStaysBought) {
+    for (int turn = 0; turn < 100 && !StoreManager::inited(); ++turn) frames();
+    const int id = PromotionManager::kLevelFivePromotionId;
+    ASSERT_TRUE(StoreManager::getItemById(id));
+    Globals::playerID = player().playerID;
+    player().setLevel(4);
+    PromotionManager::onGameLoadComplete();
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([] { player().incLevel(); });
+    ASSERT_TRUE(player().getPromotionSaveData(id)) << "offered as level five came";
+    Player::getPurchasesCallback(listOf(nullptr, listOf(ValueMap{{"transactionId", "t-5"}, {"itemId", id}})));
+    frames();
+    takeProblems();
+    ASSERT_TRUE(player().getPromotionSaveData(id) && player().getPromotionSaveData(id)->getPurchased()) << "bought";
+    SaveDataManager::takeBack(noted, &PromotionManager::recordsAPurchase);
+    PromotionManager::followSavedLevel();
+    ASSERT_EQ(player().level(), 4);
+    const Ref<PromotionSaveData> record = player().getPromotionSaveData(id);
+    EXPECT_TRUE(record && record->getPurchased()) << "the purchase's record stays";
+    const auto openOffers = [] {
+        return std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+            const auto offer = refCast<PromotionDialog>(dialog);
+            return offer && !offer->isClosed() && offer->offerA() &&
+                   offer->offerA()->id == PromotionManager::kLevelFivePromotionId;
+        });
+    };
+    DialogManager::closeAll();
+    // Past the day that the purchase holds the offer back.
+    wait(std::chrono::hours(48));
+    frames();
+    takeProblems();
+    player().incLevel();
+    frames();
+    EXPECT_EQ(openOffers(), 0) << "level five, reached again, offers nothing bought";
+    takeProblems();
 }
 
 TEST_F(PromotionDialogs, ThePriceBeforeTheDiscountEndsInNineWhenItsCentsAreARoundTen) {

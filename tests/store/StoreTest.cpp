@@ -411,6 +411,44 @@ TEST_F(Store, AnItemThatATakenBackLevelUnlockedIsLockedUntilTheLevelComesAgain) 
     EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen) << "unlocked again";
 }
 
+// As the row before, with an item whose other condition the player met before the change: lunar once reached, which
+// stays reached under its progress rule though the player has spent it since. Locked again with the level, the item
+// waits for the level alone, not for what the player did before the change.
+TEST_F(Store, AnItemLockedAgainKeepsWhatThePlayerMetBeforeTheChange) {
+    finishStoreStart();
+    constexpr int kGiftUpgrade = 130;
+    Globals::playerID = player().playerID;
+    player().setLevel(2);
+    auto lunar = make<GameConditionVO>();
+    lunar->m_Type = EventManager::kConditionHasLunar;
+    lunar->m_Count = 500;
+    lunar->m_ComparisonFunction = GameConditionVO::kCompareProgress;
+    StoreManager::getItemById(kGiftUpgrade)->m_Conditions = {lunar, fromLevel(3)};
+    player().setCurrency(0);
+    StoreManager::onGameLoadComplete();
+    for (const int held : {600, 100}) {
+        player().setCurrency(held);
+        EventManager::forceConditionCheck(StoreManager::getItemById(kGiftUpgrade)->m_Conditions);
+    }
+    ASSERT_TRUE(lunar->m_Status && lunar->m_Status->complete) << "reached once, it stays so";
+    ASSERT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+    const EventManager::ConditionStates before = StoreManager::noteConditions();
+    const SaveDataManager::NotedChanges noted = SaveDataManager::noteChanges([] {
+        player().setLevel(3);
+        player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    });
+    ASSERT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen);
+    SaveDataManager::takeBack(noted);
+    StoreManager::followSavedStatuses(before);
+    ASSERT_EQ(player().level(), 2);
+    ASSERT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusLocked);
+
+    player().setLevel(3);
+    player().dispatchEvent(CustomEvent(Player::EVENT_LEVELED_UP, {.id = 3, .level = 3}));
+    EXPECT_EQ(StoreManager::getStatus(kGiftUpgrade), StoreManager::kStatusUnlockedButUnseen)
+        << "the lunar reached before the change still counts";
+}
+
 TEST_F(Store, AStoreItemCannotBeShownAsText) {
     finishStoreStart();
     EXPECT_THROW(StoreManager::getItemById(kCommonFlameEgg)->toString(), std::logic_error);

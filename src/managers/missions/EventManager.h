@@ -156,6 +156,16 @@ public:
     /// Stops at the first incomplete condition; true for an empty list.
     static bool checkConditionsComplete(const Conditions& conditions);
     static void resetConditions(const Conditions& conditions);
+    /// How one condition stood; no status where it had not been evaluated yet.
+    struct ConditionState {
+        Ref<GameConditionVO> condition;
+        Ref<GameConditionStatusVO> status;
+    };
+    using ConditionStates = std::vector<ConditionState>;
+    /// Adds how each of the conditions stands now, before a change of the save that may be taken back.
+    static void noteConditions(const Conditions& conditions, ConditionStates& into);
+    /// Puts the conditions back as they stood when `before` noted them; one that it did not note starts afresh.
+    static void restoreConditions(const Conditions& conditions, const ConditionStates& before);
     /// Not a number for an empty list.
     static double getConditionsPercentage(const Conditions& conditions);
     static int getConditionsCount(const Conditions& conditions);

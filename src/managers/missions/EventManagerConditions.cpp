@@ -442,6 +442,26 @@ void EventManager::resetConditions(const Conditions& conditions) {
     }
 }
 
+void EventManager::noteConditions(const Conditions& conditions, ConditionStates& into) {
+    for (const Ref<GameConditionVO>& condition : conditions) {
+        if (!condition) continue;
+        into.push_back({.condition = condition,
+                        .status = condition->m_Status ? make<GameConditionStatusVO>(*condition->m_Status) : nullptr});
+    }
+}
+
+void EventManager::restoreConditions(const Conditions& conditions, const ConditionStates& before) {
+    for (const Ref<GameConditionVO>& condition : conditions) {
+        if (!condition) continue;
+        const auto noted = std::ranges::find(before, condition, &ConditionState::condition);
+        if (noted != before.end() && noted->status && condition->m_Status) {
+            *condition->m_Status = *noted->status;
+        } else {
+            resetConditions({condition});
+        }
+    }
+}
+
 double EventManager::getConditionsPercentage(const Conditions& conditions) {
     int done = 0;
     int required = 0;

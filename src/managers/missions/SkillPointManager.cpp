@@ -122,19 +122,6 @@ void keepCollected(int id) {
     }
 }
 
-/// Puts the conditions back as they stood before a change, where they were noted then; the others start afresh.
-void restoreConditions(const EventManager::Conditions& conditions, const SkillPointManager::ConditionStates& before) {
-    for (const Ref<GameConditionVO>& condition : conditions) {
-        if (!condition) continue;
-        const auto noted = std::ranges::find(before, condition, &SkillPointManager::ConditionState::condition);
-        if (noted != before.end() && noted->status && condition->m_Status) {
-            *condition->m_Status = *noted->status;
-        } else {
-            EventManager::resetConditions({condition});
-        }
-    }
-}
-
 int countWithStatus(std::initializer_list<Status> statuses) {
     return static_cast<int>(std::ranges::count_if(s_Tags, [&statuses](const Ref<SkillPointTag>& tag) {
         return std::ranges::count(statuses, SkillPointManager::getStatus(tag->id)) > 0;
@@ -274,14 +261,8 @@ void SkillPointManager::silentlyCollectAllCompleteSkillPoints() {
 SkillPointManager::ConditionStates SkillPointManager::noteConditions() {
     ConditionStates states;
     for (const Ref<SkillPointTag>& tag : s_Tags) {
-        for (const EventManager::Conditions* conditions : {&tag->m_Prerequisites, &tag->m_CompleteConditions}) {
-            for (const Ref<GameConditionVO>& condition : *conditions) {
-                if (!condition) continue;
-                states.push_back(
-                    {.condition = condition,
-                     .status = condition->m_Status ? make<GameConditionStatusVO>(*condition->m_Status) : nullptr});
-            }
-        }
+        EventManager::noteConditions(tag->m_Prerequisites, states);
+        EventManager::noteConditions(tag->m_CompleteConditions, states);
     }
     return states;
 }
@@ -300,10 +281,10 @@ void SkillPointManager::followSavedStatuses(const ConditionStates& before) {
         if (tag->m_ProgressStatus == kStatusComplete) HudCreationManager::closeCompleteMissionDialogs(*tag);
         // A condition once complete stays so until it is reset, and what completed it may have gone with the change;
         // what the player had done before the change stays.
-        restoreConditions(tag->m_CompleteConditions, before);
+        EventManager::restoreConditions(tag->m_CompleteConditions, before);
         if (saved < kStatusInProgressButNotSeen) {
             // Locked again, it listens for its prerequisites first.
-            restoreConditions(tag->m_Prerequisites, before);
+            EventManager::restoreConditions(tag->m_Prerequisites, before);
             EventManager::removeConditionListener(&onSkillPointProgress, tag->id);
         }
         tag->m_ProgressStatus = saved;

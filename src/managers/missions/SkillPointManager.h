@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/missions/GameConditionVO.h"
+#include "managers/missions/EventManager.h"
 #include "platform/core/Core.h"
 
 namespace driftkin {
@@ -58,12 +58,7 @@ public:
     static void setSeenSkillPoint(int id);
     static void collect(int id);
     static void silentlyCollectAllCompleteSkillPoints();
-    /// How one condition of a mission stood; no status where it had not been evaluated yet.
-    struct ConditionState {
-        Ref<GameConditionVO> condition;
-        Ref<GameConditionStatusVO> status;
-    };
-    using ConditionStates = std::vector<ConditionState>;
+    using ConditionStates = EventManager::ConditionStates;
     /// How the conditions of every mission stand now, before a change of the save that may be taken back.
     static ConditionStates noteConditions();
     /// Shows each mission at the status that its saved record holds again where a change of the save that was taken

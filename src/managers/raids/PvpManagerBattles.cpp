@@ -21,6 +21,7 @@
 #include "managers/saves/SaveDataManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/social/ReferralManager.h"
 #include "managers/store/PromotionManager.h"
 #include "managers/store/StoreManager.h"
 #include "platform/io/Files.h"
@@ -94,6 +95,8 @@ struct ResultsReport {
     SaveDataManager::NotedChanges results;
     /// How the missions' conditions stood before the results, to stand so again should they be taken back.
     SkillPointManager::ConditionStates conditions;
+    /// As `conditions`, for the conditions of the store's items.
+    EventManager::ConditionStates storeConditions;
 };
 
 std::map<std::string, ResultsReport> s_ResultsReports;
@@ -128,15 +131,17 @@ void tellOfResultsTakenBack(const std::string& why) {
 /// results stored without it.
 void takeBackRaidResults(const ResultsReport& refused, const char* why) {
     const SaveDataManager::NotedChanges& results = refused.results;
-    SaveDataManager::takeBack(results);
+    // An offer that the level made and that the player bought meanwhile stays bought.
+    SaveDataManager::takeBack(results, &PromotionManager::recordsAPurchase);
     if (results.playerId != Globals::playerID || results.shares.empty()) return;
     // A level that the results brought goes back with them, and so do a mission that it completed, the offer that it
-    // made and the store's items that it unlocked.
+    // made, the store's items that it unlocked and the referral notices that it brought.
     if (Player::player && Player::player->m_PlayerDataLoaded) {
         HudCreationManager::forgetLevelUpsAbove(Player::player->level());
         SkillPointManager::followSavedStatuses(refused.conditions);
         PromotionManager::followSavedLevel();
-        StoreManager::followSavedStatuses();
+        StoreManager::followSavedStatuses(refused.storeConditions);
+        ReferralManager::followSavedLevel();
         // The take-back wrote the records themselves: what the homeworld shows of them follows now, not at the next
         // change.
         Player::player->announceFigures();
@@ -520,10 +525,13 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
     // holds the results of a raid that the server did not settle by them, nor lacks those of one that it did.
     SaveDataManager::NotedChanges results;
     SkillPointManager::ConditionStates conditions = SkillPointManager::noteConditions();
+    EventManager::ConditionStates storeConditions = StoreManager::noteConditions();
     const std::string token =
         SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
-    s_ResultsReports[token] = {
-        .playerId = Globals::playerID, .results = std::move(results), .conditions = std::move(conditions)};
+    s_ResultsReports[token] = {.playerId = Globals::playerID,
+                               .results = std::move(results),
+                               .conditions = std::move(conditions),
+                               .storeConditions = std::move(storeConditions)};
     s_GrantingResults = token;
     try {
         if (report) report();

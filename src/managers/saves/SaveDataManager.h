@@ -132,8 +132,9 @@ public:
     static NotedChanges noteChanges(const std::function<void()>& apply);
     /// Takes the change back by its amounts, as a refused reward is, from the records of those paths in the save that
     /// the game holds now, also after it loaded the save again. Nothing of another player's save is touched. What is
-    /// taken back goes up with the next upload.
-    static void takeBack(const NotedChanges& noted);
+    /// taken back goes up with the next upload. A record that the change made goes with it, unless `kept` keeps it:
+    /// one that the player has made their own since (a purchase that it records) stays as it stands.
+    static void takeBack(const NotedChanges& noted, const std::function<bool(const VEZObject& record)>& kept = {});
 
     /// Hears that the server refused the report of `reportChange`, and why, with what the change did as it stands now,
     /// so that the caller can take it back (`takeBack`).

@@ -142,13 +142,13 @@ SaveDataManager::NotedChanges SaveDataManager::noteChanges(const std::function<v
     return noted;
 }
 
-void SaveDataManager::takeBack(const NotedChanges& noted) {
+void SaveDataManager::takeBack(const NotedChanges& noted, const std::function<bool(const VEZObject& record)>& kept) {
     if (noted.playerId != Globals::playerID) return;
     for (auto share = noted.shares.rbegin(); share != noted.shares.rend(); ++share) {
         const Ref<VEZObject> record = getObjectByHash(VEZObject::hashOfPath(share->path));
         if (!record || !record->isReadWrite() || record->isUnregistered() || record->getIsDeleted()) continue;
         if (!share->before) {
-            record->takeBackCreation();
+            if (!kept || !kept(*record)) record->takeBackCreation();
             continue;
         }
         record->takeBack(*share->before, share->after, {});

@@ -7,6 +7,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
+#include "managers/DialogManager.h"
 #include "managers/data/GlobalDataManager.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
@@ -46,6 +47,13 @@ bool s_Inited = false;
 bool s_GameLoadComplete = false;
 /// The instructions that name the player's code wait for the code when the level comes first.
 bool s_InstructionsWaitForCode = false;
+/// The instructions shown, until they close. Closed from the screen, the player of that id has read them.
+Ref<Dialog> s_Instructions;
+/// Whether those instructions have come on the screen.
+bool s_InstructionsSeen = false;
+std::int64_t s_InstructionsReadBy = 0;
+/// The notices of referred tiers paid, with the level of each, until they close.
+std::vector<std::pair<Ref<Dialog>, int>> s_ReferredNotices;
 
 /// Travels in the callback of a referral call. The channel lets go of the callback when the call ends, answered or
 /// dropped with its batch, and then the call no longer holds back the next refresh.
@@ -78,11 +86,29 @@ bool hasReferralCode() {
     return s_ReferralCode && s_ReferralCode->size() >= ReferralManager::kCodeLength;
 }
 
+void onDialogSetActive() {
+    if (!s_Instructions || !DialogManager::isActive(*s_Instructions)) return;
+    s_InstructionsSeen = true;
+    DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+}
+
 void showInstructions() {
     s_InstructionsWaitForCode = false;
-    HudCreationManager::homeworldInfoDialog(
+    s_Instructions = HudCreationManager::homeworldInfoDialog(
         LocalizationManager::msg(kRewardTitle),
         LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()}));
+    if (!s_Instructions) return;
+    s_InstructionsSeen = DialogManager::isActive(*s_Instructions);
+    if (!s_InstructionsSeen)
+        DialogManager::addEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+    DialogManager::whenClosed(
+        s_Instructions, [shown = Weak<Dialog>(s_Instructions), reader = Player::player ? Player::player->playerID : 0] {
+            if (!s_Instructions || s_Instructions.get() != shown.get()) return;
+            s_Instructions = nullptr;
+            DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
+            // Closed before they came on the screen (a reload closes every dialog), they were not read.
+            if (s_InstructionsSeen) s_InstructionsReadBy = reader;
+        });
 }
 
 void onReferralCode(const Value& item) {
@@ -98,9 +124,11 @@ void onReferralCode(const Value& item) {
 
 void claimReferredReward(const ReferralRewardTag& tier) {
     Player& player = *Player::player;
-    HudCreationManager::homeworldInfoDialog(
+    std::erase_if(s_ReferredNotices, [](const auto& notice) { return notice.first->isClosed(); });
+    const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(
         LocalizationManager::msg(kRewardTitle),
         LocalizationManager::msg("referral_referred_reward", {tier.m_ReferredPlayerLevel}));
+    if (notice) s_ReferredNotices.emplace_back(notice, tier.m_ReferredPlayerLevel);
     player.addReferredReward(tier);
     StatsManager::event("referred_rewarded", {{"referring_player_id", player.getReferringPlayerId()},
                                               {"reward_player_level", tier.m_ReferredPlayerLevel}});
@@ -207,8 +235,13 @@ void refreshReferrals() {
         "getReferrals", [asker = loadedSave(), end = beginRequest()](const Value& item) { onReferrals(asker, item); });
 }
 
+int referralTutorialLevel() {
+    return toInt(Macro::getVal("referralTutorialLevel"));
+}
+
 void onPlayerLeveledUp(CustomEvent& event) {
-    if (event.level == toInt(Macro::getVal("referralTutorialLevel"))) {
+    // Instructions read at a level that a taken-back change brought are not shown again when the level comes.
+    if (event.level == referralTutorialLevel() && s_InstructionsReadBy != Player::player->playerID) {
         // A level reached while the game loads can come before the server's answer with the code.
         if (hasReferralCode()) {
             showInstructions();
@@ -272,6 +305,21 @@ void ReferralManager::onGameLoadComplete() {
     } else {
         Player::player->addEventListener(Player::kEventFinishTutorial, &onFinishTutorial);
     }
+}
+
+void ReferralManager::followSavedLevel() {
+    if (!Player::player) return;
+    const int level = Player::player->level();
+    // The notice of a tier whose level went tells of a level and a gift that the player no longer has.
+    for (const auto& [notice, tierLevel] : std::vector(s_ReferredNotices)) {
+        if (tierLevel > level) DialogManager::closeDialog(notice);
+    }
+    std::erase_if(s_ReferredNotices, [level](const auto& notice) { return notice.second > level; });
+    if (level >= referralTutorialLevel()) return;
+    // Instructions that have not come on the screen yet greeted a level that went: they come again with it. Those on
+    // the screen stay, read.
+    s_InstructionsWaitForCode = false;
+    if (s_Instructions && !s_InstructionsSeen) DialogManager::closeDialog(s_Instructions);
 }
 
 std::string ReferralManager::getFormattedReferralCode() {

@@ -32,6 +32,11 @@ public:
     /// The player's own code, or what to show in its place.
     static std::string getFormattedReferralCode();
     static void addReferral(const std::string& code, AddReferralCallback callback);
+    /// A change of the save that brought levels has been taken back (a raid's results that the server refused): the
+    /// notices of the referred tiers of those levels close, their gifts having gone with the change, and instructions
+    /// that the referral level brought close too, unless they have come on the screen. Each comes again when its level
+    /// does; instructions seen are not shown again.
+    static void followSavedLevel();
 };
 
 }  // namespace driftkin

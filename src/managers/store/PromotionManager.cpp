@@ -339,6 +339,11 @@ void PromotionManager::followSavedLevel() {
     }
 }
 
+bool PromotionManager::recordsAPurchase(const VEZObject& record) {
+    const auto* promotion = dynamic_cast<const PromotionSaveData*>(&record);
+    return promotion && promotion->getPurchased();
+}
+
 void PromotionManager::checkLevelPromos(Player& player) {
     const bool available = canDisplayPlayerPromotions(player);
     if (available) displayPlayerPromosFromButton();

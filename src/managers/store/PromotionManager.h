@@ -6,6 +6,7 @@ namespace driftkin {
 
 class Player;
 struct StoreItemVO;
+class VEZObject;
 
 /// Decides which special offers the player sees, and when.
 class PromotionManager {
@@ -36,6 +37,10 @@ public:
     /// A change of the save that brought levels has been taken back (a raid's results that the server refused): an
     /// offer that level five made goes with that level, and waits for the player to reach it again.
     static void followSavedLevel();
+    /// Whether the record is an offer's that the player bought: a purchase is the player's own, and a change of the
+    /// save taken back (see `SaveDataManager::takeBack`) keeps the record that it made, so that the offer never comes
+    /// again.
+    static bool recordsAPurchase(const VEZObject& record);
 
 private:
     /// `chain` holds the promotions that led here.

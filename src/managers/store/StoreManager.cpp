@@ -422,12 +422,28 @@ void StoreManager::updateStoreItems(Player& player) {
     });
 }
 
-void StoreManager::followSavedStatuses() {
-    if (!Player::player || !store::state().gameLoaded) return;
-    forEachTabItemEntry([](const StoreTabVO&, int id) {
+EventManager::ConditionStates StoreManager::noteConditions() {
+    EventManager::ConditionStates states;
+    forEachTabItemEntry([&states](const StoreTabVO&, int id) {
         const Ref<StoreItemVO> item = getItemById(id);
-        // A condition once complete stays so until it is reset, and what completed it went with the change.
-        if (item && item->m_ProgressStatus > getStatus(id)) EventManager::resetConditions(item->getMaximumConditions());
+        if (!item) return;
+        EventManager::noteConditions(item->m_Conditions, states);
+        for (const Ref<GameConditionVectorVO>& tier : item->m_TieredConditions) {
+            if (tier) EventManager::noteConditions(tier->m_Conditions, states);
+        }
+    });
+    return states;
+}
+
+void StoreManager::followSavedStatuses(const EventManager::ConditionStates& before) {
+    if (!Player::player || !store::state().gameLoaded) return;
+    forEachTabItemEntry([&before](const StoreTabVO&, int id) {
+        const Ref<StoreItemVO> item = getItemById(id);
+        // A condition once complete stays so until it is reset, and what completed it went with the change; what the
+        // player had done before the change stays.
+        if (item && item->m_ProgressStatus > getStatus(id)) {
+            EventManager::restoreConditions(item->getMaximumConditions(), before);
+        }
     });
     updateStoreItems(*Player::player);
     // The records came back without their setter: what counts the new items counts them again.

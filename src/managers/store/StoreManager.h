@@ -2,6 +2,7 @@
 
 #include "game/player/PaidFirst.h"
 #include "game/player/SourceInfo.h"
+#include "managers/missions/EventManager.h"
 #include "platform/core/Core.h"
 
 namespace driftkin {
@@ -115,8 +116,11 @@ public:
     static void updateStoreItems(Player& player);
     /// Shows each item at the status that its saved record holds again, after a change of the save that was taken back
     /// (a raid's results that the server refused, and the level that they brought): an item that the change unlocked
-    /// is locked again, and waits for its conditions.
-    static void followSavedStatuses();
+    /// is locked again, and waits for its conditions. Those stand as they stood before the change, as `before` noted
+    /// them (`noteConditions`), so that what the player did before it still counts; one not noted starts afresh.
+    static void followSavedStatuses(const EventManager::ConditionStates& before = {});
+    /// How the conditions of the store's items stand now, before a change of the save that may be taken back.
+    static EventManager::ConditionStates noteConditions();
     static void updateStoreItemStatus(int id);
     static void forceSetStoreItemStatus(int id, Status status);
     static Status getStatus(int id);
