@@ -1451,6 +1451,34 @@ Earned defenceSettledOnTheOtherDeviceFirst(EarnedOnce& test) {
             .earned = double(defence.medals + defence.gain)};
 }
 
+// A raid on the player was never reported, and the game settles it as a defence won; just before its settlement
+// reaches the server, the player's other device stores the medals that a raid of its own won, which makes this
+// device's session stale. The reload that follows keeps both: the defence's medals go up on top of those that the
+// other device stored, not in their place.
+Earned defenceSettledAsTheOtherDeviceStoresMedalsWon(EarnedOnce& test) {
+    static constexpr int kWonElsewhere = 6;
+    const std::int64_t player = test.ownPlayer();
+    const UnreportedDefence defence = anUnreportedRaidOnThePlayer(test);
+    test.startAgain();
+    untilTheRaidIsOver();
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [&test, player, defence] {
+        test.onServer([player, defence](server::Context& context) {
+            context.saves.setFields(player, {}, ValueMap{{"medals", defence.medals + kWonElsewhere}});
+            context.players.requireReload(player);
+        });
+    };
+    PvpManager::loadBattleLog();
+    EarnedOnce::waitForTheForcedReload(player);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedMedalsOf(player)),
+            .shown = double(Player::player->getMedals()),
+            .earned = double(defence.medals + kWonElsewhere + defence.gain)};
+}
+
 /// The gift that `openTheGiftOnceTheLogHasCome` opens.
 Ref<GiftVO> s_GiftToOpen;
 
@@ -3554,6 +3582,45 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesWithFewMedalsLeavesNone) {
     aRaidCountedLostByBothDevices(*this, 5);
 }
 
+// This device's reload leaves its raid and counts it lost. Before that loss has gone up, the player's other device
+// stores the medals that a raid of its own won, and its log-in makes this device's batch with the loss stale. The
+// reload after it charges the loss on top of the medals that the other device stored, not in place of them.
+TEST_F(EarnedOnce, ARaidCountedLostAsTheOtherDeviceStoresMedalsWonIsChargedOnTopOfThem) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    constexpr int kWonElsewhere = 6;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
+    ASSERT_GT(battle, 0);
+    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    ASSERT_LT(risk, 0);
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [this, player] {
+        EarnedOnce::logInElsewhere();
+        onServer([player](server::Context& context) {
+            context.saves.setFields(player, {}, ValueMap{{"medals", kMedals + kWonElsewhere}});
+        });
+    };
+    EarnedOnce::logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
+    EarnedOnce::runUntil([&transport] { return !transport.beforeThatBatch; });
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(EarnedOnce::answerTheNotice());
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    const int left = kMedals + kWonElsewhere + risk;
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    EXPECT_EQ(storedMedalsOf(player), left) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), left) << "in the game";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), left) << "after the next start";
+}
+
 /// The player's raid, registered and marked in the stored save, is cut by a kill in the middle of its battle; the
 /// same device's next start counts it lost and is killed around the batch that carries that loss, as the row's `loss`
 /// says, and then the game that the row names finds what the save marks. However the kill fell, the raid must cost
@@ -3988,6 +4055,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ADefenceSettledKilledBeforeTheNextBatch", &defenceSettledKilledBeforeTheNextBatch},
         Row{"ADefenceSettledBesideAGiftOpenedElsewhere", &defenceSettledBesideAGiftOpenedElsewhere},
         Row{"ADefenceSettledOnTheOtherDeviceFirst", &defenceSettledOnTheOtherDeviceFirst},
+        Row{"ADefenceSettledAsTheOtherDeviceStoresMedalsWon", &defenceSettledAsTheOtherDeviceStoresMedalsWon},
         Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
         Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
         Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},
