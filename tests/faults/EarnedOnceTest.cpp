@@ -1423,21 +1423,22 @@ Earned defenceSettledKilledBeforeTheNextBatch(EarnedOnce& test) {
     return defenceSettledKilledAt(test, KilledAt::kBeforeTheNextBatch);
 }
 
-// A raid on the player was never reported, and the game settles it as a defence won; just before its settlement
-// reaches the server, another device of the player's, which viewed the same battle log, settled the same defence and
-// stored the medals that it gained, which makes this device's session stale. The defence's medals are the player's
-// once.
-Earned defenceSettledOnTheOtherDeviceFirst(EarnedOnce& test) {
+/// A raid on the player was never reported, and the game settles it as a defence won; just before its settlement
+/// reaches the server, `meanwhile` plays the player's other device on the server and makes this device's session
+/// stale. Gives the medals once the reload that follows and the next start have run: the defence's once, and those
+/// that the other device won elsewhere.
+Earned defenceSettledAsTheOtherDeviceActs(
+    EarnedOnce& test, int wonElsewhere,
+    const std::function<void(server::Context&, const UnreportedDefence&)>& meanwhile) {
     const std::int64_t player = test.ownPlayer();
     const UnreportedDefence defence = anUnreportedRaidOnThePlayer(test);
     test.startAgain();
     untilTheRaidIsOver();
     FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
     transport.beforeBatchWith = "finalizeBattle";
-    transport.beforeThatBatch = [&test, player, defence] {
-        test.onServer([player, defence](server::Context& context) {
-            context.db.run("UPDATE raid_battles SET finalized = 1 WHERE defender_id = ?", player);
-            context.saves.setFields(player, {}, ValueMap{{"medals", defence.medals + defence.gain}});
+    transport.beforeThatBatch = [&test, player, defence, meanwhile] {
+        test.onServer([player, defence, meanwhile](server::Context& context) {
+            meanwhile(context, defence);
             context.players.requireReload(player);
         });
     };
@@ -1448,7 +1449,29 @@ Earned defenceSettledOnTheOtherDeviceFirst(EarnedOnce& test) {
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(test.storedMedalsOf(player)),
             .shown = double(Player::player->getMedals()),
-            .earned = double(defence.medals + defence.gain)};
+            .earned = double(defence.medals + defence.gain + wonElsewhere)};
+}
+
+// Another device of the player's, which viewed the same battle log, settled the same defence first and stored the
+// medals that it gained. The defence's medals are the player's once.
+Earned defenceSettledOnTheOtherDeviceFirst(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    return defenceSettledAsTheOtherDeviceActs(
+        test, 0, [player](server::Context& context, const UnreportedDefence& defence) {
+            context.db.run("UPDATE raid_battles SET finalized = 1 WHERE defender_id = ?", player);
+            context.saves.setFields(player, {}, ValueMap{{"medals", defence.medals + defence.gain}});
+        });
+}
+
+// The player's other device stores the medals that a raid of its own won. The reload that follows keeps both: the
+// defence's medals go up on top of those that the other device stored, not in their place.
+Earned defenceSettledAsTheOtherDeviceStoresMedalsWon(EarnedOnce& test) {
+    static constexpr int kWonElsewhere = 6;
+    const std::int64_t player = test.ownPlayer();
+    return defenceSettledAsTheOtherDeviceActs(
+        test, kWonElsewhere, [player](server::Context& context, const UnreportedDefence& defence) {
+            context.saves.setFields(player, {}, ValueMap{{"medals", defence.medals + kWonElsewhere}});
+        });
 }
 
 /// The gift that `openTheGiftOnceTheLogHasCome` opens.
@@ -3546,6 +3569,26 @@ void reloadAsTheOtherDeviceLogsIn(std::int64_t player) {
     ASSERT_TRUE(Journey::answerTheNotice());
 }
 
+/// The account logs in elsewhere, and this device's reload after it leaves its raid and counts it lost; `meanwhile`
+/// plays the other device just as the batch with that loss leaves. The stale session's notice that follows is answered,
+/// and the reload that it brings runs to its end.
+void countedLostAtAReloadWhileTheOtherDeviceActs(std::int64_t player, std::function<void()> meanwhile) {
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = std::move(meanwhile);
+    EarnedOnce::logInElsewhere();
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    NativeAlert::current()->press(0);
+    // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
+    EarnedOnce::runUntil([&transport] { return !transport.beforeThatBatch; });
+    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
+    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+    ASSERT_TRUE(EarnedOnce::answerTheNotice());
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+}
+
 // This device's reload leaves its raid and counts it lost, its mark still in the save that it loads. Before that loss
 // has gone up, the other device loads the same save, finds the raid begun longer ago than a raid lasts, counts it
 // lost as well and reports it; its log-in makes this device's batch with the loss stale, and the reload after it adds
@@ -3560,9 +3603,7 @@ void aRaidCountedLostByBothDevices(EarnedOnce& test, int medals) {
     // The charge takes at most the medals that the player holds.
     const int left = std::max(0, medals + risk);
     const std::string raid = PvpManager::raidOfMark(marked.getPvpBattleDevice(), marked.getPvpBattleSts());
-    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
-    transport.beforeBatchWith = "finalizeBattle";
-    transport.beforeThatBatch = [&] {
+    countedLostAtAReloadWhileTheOtherDeviceActs(player, [&] {
         EarnedOnce::logInElsewhere();
         test.callAs(player, saveFormat::kSave,
                     {0, SaveDataManager::kVersion,
@@ -3581,18 +3622,8 @@ void aRaidCountedLostByBothDevices(EarnedOnce& test, int medals) {
                                           {"device", "the other device"}}})[1]
                         .asBool())
             << "the other device's report settles the raid";
-    };
-    EarnedOnce::logInElsewhere();
-    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
-    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
-    NativeAlert::current()->press(0);
-    // The reload counts the raid lost, and the other device acts as the batch with that loss leaves.
-    EarnedOnce::runUntil([&transport] { return !transport.beforeThatBatch; });
-    ASSERT_FALSE(Game::getInstance()->m_Battle) << "the battle left";
-    EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
-    ASSERT_TRUE(EarnedOnce::answerTheNotice());
-    EarnedOnce::dismissDialogs();
-    EarnedOnce::runFor(10000);
+    });
+    if (testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
     EXPECT_EQ(test.storedMedalsOf(player), left) << "on the server";
     EXPECT_EQ(Player::player->getMedals(), left) << "in the game";
@@ -3610,6 +3641,33 @@ TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesCostsItsRiskOnce) {
 TEST_F(EarnedOnce, ARaidCountedLostByBothDevicesWithFewMedalsLeavesNone) {
     Save::afterTutorial().prepare(*this);
     aRaidCountedLostByBothDevices(*this, 5);
+}
+
+// This device's reload leaves its raid and counts it lost. Before that loss has gone up, the player's other device
+// stores the medals that a raid of its own won, and its log-in makes this device's batch with the loss stale. The
+// reload after it charges the loss on top of the medals that the other device stored, not in place of them.
+TEST_F(EarnedOnce, ARaidCountedLostAsTheOtherDeviceStoresMedalsWonIsChargedOnTopOfThem) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    constexpr int kWonElsewhere = 6;
+    const std::int64_t player = ownPlayer();
+    const std::int64_t battle = aRaidRegisteredHere(*this, player, kMedals);
+    ASSERT_GT(battle, 0);
+    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    ASSERT_LT(risk, 0);
+    countedLostAtAReloadWhileTheOtherDeviceActs(player, [this, player] {
+        EarnedOnce::logInElsewhere();
+        onServer([player](server::Context& context) {
+            context.saves.setFields(player, {}, ValueMap{{"medals", kMedals + kWonElsewhere}});
+        });
+    });
+    if (HasFatalFailure()) return;
+    const int left = kMedals + kWonElsewhere + risk;
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    EXPECT_EQ(storedMedalsOf(player), left) << "on the server";
+    EXPECT_EQ(Player::player->getMedals(), left) << "in the game";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), left) << "after the next start";
 }
 
 /// The player's raid, registered and marked in the stored save, is cut by a kill in the middle of its battle; the
@@ -4178,6 +4236,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ADefenceSettledKilledBeforeTheNextBatch", &defenceSettledKilledBeforeTheNextBatch},
         Row{"ADefenceSettledBesideAGiftOpenedElsewhere", &defenceSettledBesideAGiftOpenedElsewhere},
         Row{"ADefenceSettledOnTheOtherDeviceFirst", &defenceSettledOnTheOtherDeviceFirst},
+        Row{"ADefenceSettledAsTheOtherDeviceStoresMedalsWon", &defenceSettledAsTheOtherDeviceStoresMedalsWon},
         Row{"AGiftOpenedFromTwoLists", &giftOpenedFromTwoLists},
         Row{"AGiftWhoseUploadIsRefusedAfterALaterOne", &giftWhoseUploadIsRefusedAfterALaterOne},
         Row{"AGiftThatTheServerNoLongerHolds", &giftThatTheServerNoLongerHolds},

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/tags/RewardTag.h"
 #include "faults/FaultSchedule.h"
@@ -899,9 +900,20 @@ protected:
         // the raids whose loss the server took, each found never finished by a device.
         ValueList playersRaids;
         std::set<std::string> raidsLost;
+        // The medals at risk that the server wrote into the stored save as it registered each raid, by the raid's
+        // mark. They stand in the save until the game's own upload of the mark comes, and in its place when the
+        // server's were there first (a reload then keeps the server's), so a loss may charge them instead of those that
+        // the game reckoned from the medals that it held as the battle began.
+        std::map<std::string, int> registeredRisks;
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
                 "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
+            for (const Value& raid : context.db.rows("SELECT raid, attacker_medals, defender_medals FROM raid_battles "
+                                                     "WHERE attacker_id = ? AND raid IS NOT NULL",
+                                                     m_Player)) {
+                registeredRisks[raid["raid"].asText()] =
+                    medals::rankChange(raid["attacker_medals"].asInt(), raid["defender_medals"].asInt(), false);
+            }
             for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player)) {
                 raidsLost.insert(lost["raid"].asText());
             }
@@ -1085,8 +1097,16 @@ protected:
                 return of.raidBegan && !of.raidMark.empty() && of.raidMark == m_RaidMarkedBeforeTheLastStarts &&
                        raidsLost.contains(of.raidMark);
             };
-            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts](const Ledger& of,
-                                                                                                     bool cut) {
+            const auto risksOf = [&registeredRisks](const Ledger& of) {
+                std::vector<int> risks{of.raidRisk};
+                const auto registered = registeredRisks.find(of.raidMark);
+                if (registered != registeredRisks.end() && registered->second != of.raidRisk) {
+                    risks.push_back(registered->second);
+                }
+                return risks;
+            };
+            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf](
+                                      const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -1097,13 +1117,16 @@ protected:
                     const bool lostInstead = !withoutTheResults && countedLost.contains(&of);
                     if (lostInstead) {
                         const OwnChange& results = of.own.at(of.raidChange);
-                        kept.emplace_back(sums[count].first - results.lunar,
-                                          sums[count].second - results.medals + of.raidRisk);
+                        for (const int risk : risksOf(of))
+                            kept.emplace_back(sums[count].first - results.lunar,
+                                              sums[count].second - results.medals + risk);
                         if (!cut) continue;
                     }
                     if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(sums[count]);
-                    if (of.raidBegan && withoutTheResults)
-                        kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                    if (of.raidBegan && withoutTheResults) {
+                        for (const int risk : risksOf(of))
+                            kept.emplace_back(sums[count].first, sums[count].second + risk);
+                    }
                     if (!withoutTheResults && mayLackTheResults.contains(&of)) {
                         const OwnChange& results = of.own.at(of.raidChange);
                         kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
@@ -1340,6 +1363,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a raid marked under way in the attacker's save in the step that registers it (marked only by the game's own
 //     upload): seeds 22 and 285136, whose device A is killed after the raid's registration ran and before the mark
 //     went up, so that the server holds a raid that no save counts or marks
+//   the figures that a reported change moved and the player did not, taken from the server before the change goes
+//     back in at a reload (left as the game last knew them, so that the change went up in place of what the other
+//     device stored): seed 421537, whose device B's won raid brings medals while device A, started afresh as the
+//     battle ends, settles a defence whose upload meets a reload, which stores its medals over B's (109 where 115)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1350,7 +1377,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U));
+                                         55U, 302283U, 190U, 421537U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

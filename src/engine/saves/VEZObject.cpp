@@ -276,6 +276,23 @@ bool VEZObject::mergeServerChange(const InlineField& field, const Value* stored)
         field.storage);
 }
 
+void VEZObject::followServerAmounts(const Value& storedObject) {
+    for (const InlineField& field : inlineFields()) {
+        if (m_ModifiedBits.test(field.changeNumber)) continue;
+        if (!SaveDataManager::getServerChangeMerge(getClassNameHash(), field.label)) continue;
+        const Value* stored = storedObject.isMap() ? storedObject.map().find(field.label) : nullptr;
+        if (!stored || !stored->isNumber() || sameStoredValue(stored, m_StoredFields.find(field.label))) continue;
+        std::visit(
+            [&]<class T>(T* storage) {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                    applyField(storage, *stored);
+                    m_StoredFields.set(field.label, *stored);
+                }
+            },
+            field.storage);
+    }
+}
+
 bool VEZObject::sameStoredValue(const Value* a, const Value* b) {
     if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
     if (a->isNumber() || b->isNumber())

@@ -122,6 +122,11 @@ public:
     /// with this game's own change added, to go up; any other drops this game's change, and the server's value
     /// stands. The other changes stay, to go up again. Gives the changes dropped.
     virtual ChangeBits takeChangesTheServerMade(const Value& storedObject);
+    /// For the same reload, of the fields whose changes add up and that this game has not changed: each takes the value
+    /// that the server stores now, as the load that follows would give it, so that a change made on top of them
+    /// before that load (a reported change applied again) adds to what the server holds, not to what this game last
+    /// knew of it.
+    void followServerAmounts(const Value& storedObject);
 
     // Rewards taken back
 
