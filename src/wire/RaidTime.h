@@ -41,4 +41,11 @@ inline constexpr char kNoBattle[] = "noBattle";
 /// defeat costs the attacker in medals, as for `kSettledAsDefence`, and what the results brought is taken back.
 inline constexpr char kReportCountsLost[] = "reportCountsLost";
 
+/// What the answer to a raid's registration adds when the server refused it because the player's save marks a raid of
+/// another device's that the server holds and that nothing has counted yet: the save marks one raid at a time, and
+/// that raid's mark must stay until its results or its loss count. The answer's next element names that raid: its
+/// mark ("raid"), and the save's "pvpBattleSts", "pvpBattleId" and "pvpMedalRisk" beside it. A game that finds it
+/// begun longer ago than a raid lasts counts it lost.
+inline constexpr char kAnotherRaidUncounted[] = "anotherRaidUncounted";
+
 }  // namespace driftkin::raids
