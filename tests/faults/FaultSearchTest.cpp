@@ -1085,8 +1085,29 @@ protected:
                 return of.raidBegan && !of.raidMark.empty() && of.raidMark == m_RaidMarkedBeforeTheLastStarts &&
                        raidsLost.contains(of.raidMark);
             };
-            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts](const Ledger& of,
-                                                                                                     bool cut) {
+            // A raid counted lost costs the risk that the stored save held beside its mark: the game's, or, when
+            // the game's upload of the mark never came, the server's, by the medals that the battle was registered
+            // with, which the game may have seen otherwise.
+            std::map<std::string, int> registeredRisks;
+            onServer([&](server::Context& context) {
+                for (const Value& battle : context.db.rows(
+                         "SELECT raid, attacker_medals, defender_medals FROM raid_battles WHERE attacker_id = ? "
+                         "AND raid IS NOT NULL",
+                         m_Player)) {
+                    registeredRisks[battle["raid"].asText()] =
+                        medals::rankChange(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), false);
+                }
+            });
+            const auto risksOf = [&registeredRisks](const Ledger& of) {
+                std::vector<int> risks{of.raidRisk};
+                const auto registered = registeredRisks.find(of.raidMark);
+                if (registered != registeredRisks.end() && registered->second != of.raidRisk) {
+                    risks.push_back(registered->second);
+                }
+                return risks;
+            };
+            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf](
+                                      const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -1097,13 +1118,17 @@ protected:
                     const bool lostInstead = !withoutTheResults && countedLost.contains(&of);
                     if (lostInstead) {
                         const OwnChange& results = of.own.at(of.raidChange);
-                        kept.emplace_back(sums[count].first - results.lunar,
-                                          sums[count].second - results.medals + of.raidRisk);
+                        for (const int risk : risksOf(of)) {
+                            kept.emplace_back(sums[count].first - results.lunar,
+                                              sums[count].second - results.medals + risk);
+                        }
                         if (!cut) continue;
                     }
                     if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(sums[count]);
-                    if (of.raidBegan && withoutTheResults)
-                        kept.emplace_back(sums[count].first, sums[count].second + of.raidRisk);
+                    if (of.raidBegan && withoutTheResults) {
+                        for (const int risk : risksOf(of))
+                            kept.emplace_back(sums[count].first, sums[count].second + risk);
+                    }
                     if (!withoutTheResults && mayLackTheResults.contains(&of)) {
                         const OwnChange& results = of.own.at(of.raidChange);
                         kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
