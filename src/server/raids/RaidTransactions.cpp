@@ -611,10 +611,23 @@ Value uncountedRaidMark(Context& context, std::int64_t playerId) {
 void keepUncountedRaidMark(Context& context, std::int64_t playerId, const Value& mark) {
     const std::string& raid = mark[kMarkedRaid].asText();
     const Value save = context.saves.record(playerId);
-    if (save.isNull() || raidMarkedIn(save) == raid || !isUncounted(context, playerId, raid)) return;
+    if (save.isNull()) return;
+    const bool marked = raidMarkedIn(save) == raid;
     ValueMap fields;
-    for (const char* field : kMarkFields) {
-        if (mark.has(field)) fields.set(field, mark[field]);
+    if (isUncounted(context, playerId, raid)) {
+        if (marked) return;
+        for (const char* field : kMarkFields) {
+            if (mark.has(field)) fields.set(field, mark[field]);
+        }
+    } else {
+        // Counted in the step, by a device whose own save marked another raid by then (the one whose registration
+        // this mark stood in the way of): no start may count it lost again.
+        if (!marked) return;
+        fields = ValueMap{{"pvpBattleOpen", false},
+                          {"pvpBattleDevice", ""},
+                          {"pvpBattleSts", 0},
+                          {"pvpBattleId", 0},
+                          {"pvpMedalRisk", 0}};
     }
     context.saves.setFields(playerId, {}, fields);
 }

@@ -27,7 +27,9 @@ std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_
 Value uncountedRaidMark(Context& context, std::int64_t playerId);
 /// Puts that mark back into the player's stored save, should the step since `uncountedRaidMark` have cleared it or put
 /// another raid's mark in its place while its raid still counts nowhere: an upload of a device that loaded the save
-/// before the mark came, or that clears the mark of a raid of its own, must not take it away.
+/// before the mark came, or that clears the mark of a raid of its own, must not take it away. Should the step have
+/// counted that raid (its loss inside the upload) and left its mark, the mark is cleared, as the game clears a mark
+/// whose loss it reports, so that no start counts the raid lost again.
 void keepUncountedRaidMark(Context& context, std::int64_t playerId, const Value& mark);
 
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
