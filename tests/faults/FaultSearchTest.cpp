@@ -1365,6 +1365,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a raid marked under way in the attacker's save in the step that registers it (marked only by the game's own
 //     upload): seeds 22 and 285136, whose device A is killed after the raid's registration ran and before the mark
 //     went up, so that the server holds a raid that no save counts or marks
+//   the mark of a raid that the server holds and nothing has counted kept through uploads that would clear it or put
+//     another raid's in its place (taken away by them): seed 400639, whose device B counts a raid of its own lost, in
+//     an upload that clears the mark, after device A's raid has been registered and marked, and whose A is killed
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1375,7 +1378,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U));
+                                         55U, 302283U, 190U, 400639U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
