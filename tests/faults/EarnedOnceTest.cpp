@@ -3016,10 +3016,11 @@ TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "in the game";
 }
 
-// This device's raid is under way when the other device, started meanwhile, stores the save with no raid marked (as a
-// game of an older version does once it has counted the raid lost); this device finds its session stale, loads the
-// save again and leaves its battle. When the other device then begins a raid of its own, a reload here leaves that raid
-// to it: this device fights none since its battle was left.
+// This device's raid is under way when the other device, started meanwhile, reports the raid lost and stores the save
+// with no raid marked (as a game of an older version does once it has counted the raid lost, its report naming the
+// newest battle that the save lists); this device finds its session stale, loads the save again and leaves its battle.
+// When the other device then begins a raid of its own, a reload here leaves that raid to it: this device fights none
+// since its battle was left.
 TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
     Save::afterTutorial().prepare(*this);
     const std::int64_t player = ownPlayer();
@@ -3048,6 +3049,11 @@ TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
         runUntil([] { return NativeAlert::current() != nullptr; });
         ASSERT_TRUE(answerTheNotice());
     };
+    callAs(player, "finalizeBattle",
+           {ValueMap{{"defenderId", 0},
+                     {"battleId", Player::player->m_PlayerSaveData->m_OffensiveBattles[0]},
+                     {"starRating", 0},
+                     {"lunarStolen", 0}}});
     storeFromTheOtherDevice(ValueMap{{"medals", kMedals}, {"pvpMedalRisk", 0}, {"pvpBattleOpen", false}});
     ASSERT_FALSE(game->m_Battle) << "the battle left";
     storeFromTheOtherDevice(ValueMap{{"pvpMedalRisk", -28},
