@@ -909,13 +909,9 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
             << "and the rest of " << c.what << " stored";
     }
 
-    // The tablet counts the phone's raid lost, in the upload that charges it and clears the mark: both stand.
-    ValueList charged{update(root, ValueMap{{"pvpBattleOpen", false},
-                                            {"pvpBattleDevice", ""},
-                                            {"pvpBattleSts", 0},
-                                            {"pvpBattleId", 0},
-                                            {"pvpMedalRisk", 0},
-                                            {"medals", 995 + risk}})};
+    // The tablet counts the phone's raid lost, in an upload that charges it; its own save marks the tablet's raid by
+    // now, so the upload leaves the mark alone: the server clears it as it takes the loss.
+    ValueList charged{update(root, ValueMap{{"medals", 995 + risk}})};
     charged.form = ValueList::kArray;
     const ValueMap loss{{"defenderId", 0},  {"battleId", phonesBattle}, {"starRating", 0},
                         {"lunarStolen", 0}, {"raid", phonesRaid},       {"device", "tablet"}};
@@ -923,7 +919,7 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
         attacker,
         listOf(call(kSave, listOf(0, 1003, charged, listOf(listOf(kRaidReport, listOf(loss), "phone's loss"))))))[1][0];
     EXPECT_FALSE(counted[0].has(kItemError)) << "the loss is taken";
-    EXPECT_EQ(markOf(attacker), "closed @0 risk 0 battle 0") << "and the mark cleared with it";
+    EXPECT_EQ(markOf(attacker), "closed @0 risk 0 battle 0") << "and the mark cleared in its step";
     EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), 995 + risk);
 
     // Now the tablet's raid registers, and is marked.
