@@ -49,4 +49,11 @@ inline constexpr char kReportCountsLost[] = "reportCountsLost";
 /// charges the defeat as any change, and its loss counts as charged at once.
 inline constexpr char kChargesItsDefeat[] = "chargesItsDefeat";
 
+/// What the answer to a raid's registration adds when the server refused it because the player's save marks a raid of
+/// another device's that the server holds and that nothing has counted yet: the save marks one raid at a time, and
+/// that raid's mark must stay until its results or its loss count. The answer's next element names that raid: its
+/// mark ("raid"), and the save's "pvpBattleSts", "pvpBattleId" and "pvpMedalRisk" beside it. A game that finds it
+/// begun longer ago than a raid lasts counts it lost.
+inline constexpr char kAnotherRaidUncounted[] = "anotherRaidUncounted";
+
 }  // namespace driftkin::raids

@@ -3097,10 +3097,11 @@ TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
     EXPECT_EQ(Player::player->getMedals(), kMedals + kWon) << "in the game";
 }
 
-// This device's raid is under way when the other device, started meanwhile, stores the save with no raid marked (as a
-// game of an older version does once it has counted the raid lost); this device finds its session stale, loads the
-// save again and leaves its battle. When the other device then begins a raid of its own, a reload here leaves that raid
-// to it: this device fights none since its battle was left.
+// This device's raid is under way when the other device, started meanwhile, reports the raid lost and stores the save
+// with no raid marked (as a game of an older version does once it has counted the raid lost, its report naming the
+// newest battle that the save lists); this device finds its session stale, loads the save again and leaves its battle.
+// When the other device then begins a raid of its own, a reload here leaves that raid to it: this device fights none
+// since its battle was left.
 TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
     Save::afterTutorial().prepare(*this);
     const std::int64_t player = ownPlayer();
@@ -3129,6 +3130,11 @@ TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
         runUntil([] { return NativeAlert::current() != nullptr; });
         ASSERT_TRUE(answerTheNotice());
     };
+    callAs(player, "finalizeBattle",
+           {ValueMap{{"defenderId", 0},
+                     {"battleId", Player::player->m_PlayerSaveData->m_OffensiveBattles[0]},
+                     {"starRating", 0},
+                     {"lunarStolen", 0}}});
     storeFromTheOtherDevice(ValueMap{{"medals", kMedals}, {"pvpMedalRisk", 0}, {"pvpBattleOpen", false}});
     ASSERT_FALSE(game->m_Battle) << "the battle left";
     storeFromTheOtherDevice(ValueMap{{"pvpMedalRisk", -28},
@@ -3169,6 +3175,177 @@ std::optional<int> settledStars(EarnedOnce& test, std::int64_t battle) {
         if (row["finalized"].asBool()) stars = row["star_rating"].asInt();
     });
     return stars;
+}
+
+/// How the other device's raid goes in `aRaidKilledHereWhileTheOtherDeviceRaids`.
+enum class OtherDevicesRaid { kWon, kLost, kKilled, kWonAroundThisStart };
+
+/// The root record's entry in an upload of another device's, with those fields, as the stored save names the record.
+ValueMap storedRootEntry(EarnedOnce& test, std::int64_t player, Value fields) {
+    ValueMap entry;
+    test.onServer([&](server::Context& context) {
+        const Value row = context.db.row("SELECT path_hash, class_hash FROM save_rows WHERE player_id = ? AND path = ?",
+                                         player, std::to_string(player));
+        entry = ValueMap{{saveFormat::kEntryPath, std::to_string(player)},
+                         {saveFormat::kEntryPathHash, std::stoul(row["path_hash"].asText())},
+                         {saveFormat::kEntryType, saveFormat::kTypeUpdate},
+                         {saveFormat::kEntryData, std::move(fields)}};
+        if (!row["class_hash"].isNull()) entry.set(saveFormat::kEntryClassNameHash, row["class_hash"]);
+    });
+    return entry;
+}
+
+/// The raids of the player's that the server registered and that nothing counts on the player's side (neither results
+/// nor a loss) and that the stored save does not mark either: no start will ever count them.
+std::int64_t raidsThatNothingCounts(EarnedOnce& test, std::int64_t player) {
+    std::int64_t count = 0;
+    test.onServer([&](server::Context& context) {
+        const Value root = context.saves.record(player);
+        const std::string marked =
+            root["pvpBattleOpen"].asBool()
+                ? PvpManager::raidOfMark(root["pvpBattleDevice"].asText(), root["pvpBattleSts"].asUint())
+                : std::string();
+        count = context.db
+                    .value(R"(
+            SELECT COUNT(*) FROM raid_battles
+            WHERE attacker_id = ? AND battle_type IN (1, 2) AND attacker_counted = 0 AND raid != ?
+              AND raid NOT IN (SELECT raid FROM raid_losses WHERE attacker_id = ?))",
+                           player, marked, player)
+                    .asInt64();
+    });
+    return count;
+}
+
+/// This device is killed in the middle of its raid, which the server registered and the stored save marks. Before it
+/// starts again, the other device raids another defender, as its game does: it registers its raid by its mark, uploads
+/// the mark, and its battle ends as `goes` says, its results and report inside the upload that clears the mark when the
+/// server registered the raid, and taken back, the mark cleared alone, when the server refused it; killed, it sends
+/// nothing more. Around this device's start, the other device's raid is under way. However the two fall, this
+/// device's raid costs its risk once, as the server settles it, and the server holds no raid of the player's that
+/// nothing counts.
+void aRaidKilledHereWhileTheOtherDeviceRaids(EarnedOnce& test, OtherDevicesRaid goes) {
+    constexpr int kMedals = 100;
+    constexpr int kOthersWin = 11;
+    const std::int64_t player = test.ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t defender = test.addPlayer("Defender", homeworld);
+    const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
+    const auto holdForThePlayer = [&test, player](std::int64_t held) {
+        test.onServer([&](server::Context& context) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           held, player, context.now);
+        });
+    };
+    test.onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    holdForThePlayer(defender);
+    test.killedStart([defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        // The registration and the save's mark go up; the battle runs on until the kill.
+        EarnedOnce::runFor(3000);
+        return 1;
+    });
+    std::int64_t battle = 0;
+    int risk = 0;
+    test.onServer([&](server::Context& context) {
+        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        risk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_GT(battle, 0) << "this device's raid registered";
+    ASSERT_LT(risk, 0) << "and marked with its risk";
+
+    // The other device raids.
+    holdForThePlayer(othersDefender);
+    std::uint32_t startedAt = 0;
+    test.onServer([&](server::Context& context) { startedAt = static_cast<std::uint32_t>(context.now); });
+    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
+    const std::int64_t othersBattle =
+        test.callAs(player, "initBattle",
+                    {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+            .asInt64();
+    test.callAs(player, saveFormat::kSave,
+                {0, SaveDataManager::kVersion,
+                 ValueList{storedRootEntry(test, player,
+                                           ValueMap{{"pvpBattleOpen", true},
+                                                    {"pvpBattleDevice", "the other device"},
+                                                    {"pvpBattleSts", startedAt},
+                                                    {"pvpBattleId", othersBattle > 0 ? othersBattle : -1},
+                                                    {"pvpMedalRisk", medals::rankChange(kMedals, kMedals, false)}})}});
+    if (goes == OtherDevicesRaid::kWonAroundThisStart) test.startAgain();
+    if (goes != OtherDevicesRaid::kKilled) {
+        // What the raid brought stays only with a battle that the server registered for it.
+        const bool won = goes != OtherDevicesRaid::kLost;
+        const int change = othersBattle <= 0 ? 0 : won ? kOthersWin : medals::rankChange(kMedals, kMedals, false);
+        if (goes == OtherDevicesRaid::kWonAroundThisStart) EarnedOnce::logInElsewhere();
+        ValueList calls;
+        if (othersBattle > 0) {
+            calls.push_back(listOf(saveFormat::kRaidReport,
+                                   listOf(ValueMap{{"defenderId", othersDefender},
+                                                   {"battleId", othersBattle},
+                                                   {"starRating", won ? 7 : 0},
+                                                   {"lunarStolen", 0},
+                                                   {"raid", othersRaid}}),
+                                   "the other device's results"));
+        }
+        test.callAs(player, saveFormat::kSave,
+                    {0, SaveDataManager::kVersion,
+                     ValueList{storedRootEntry(test, player,
+                                               ValueMap{{"medals", test.storedMedalsOf(player) + change},
+                                                        {"pvpBattleOpen", false},
+                                                        {"pvpBattleDevice", ""},
+                                                        {"pvpBattleSts", 0},
+                                                        {"pvpBattleId", 0},
+                                                        {"pvpMedalRisk", 0}})},
+                     std::move(calls)});
+        if (goes == OtherDevicesRaid::kWonAroundThisStart) {
+            TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+            EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
+            ASSERT_TRUE(EarnedOnce::answerTheNotice());
+        }
+    }
+    if (goes != OtherDevicesRaid::kWonAroundThisStart) test.startAgain();
+    EarnedOnce::runFor(10000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EXPECT_EQ(settledStars(test, battle), 0) << "this device's raid settled as lost";
+    int othersCounted = 0;
+    test.onServer([&](server::Context& context) {
+        const Value row = context.db.row("SELECT star_rating, finalized FROM raid_battles WHERE id = ?", othersBattle);
+        if (!row.isNull() && row["finalized"].asBool()) {
+            othersCounted = row["star_rating"].asInt() > 0 ? kOthersWin : medals::rankChange(kMedals, kMedals, false);
+        }
+    });
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals + risk + othersCounted) << "its risk charged once, on the server";
+    EXPECT_EQ(Player::player->getMedals(), test.storedMedalsOf(player)) << "and in the game";
+    EXPECT_EQ(raidsThatNothingCounts(test, player), 0) << "every raid that the server holds counted or marked";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risk + othersCounted) << "once";
+}
+
+TEST_F(EarnedOnce, ARaidKilledHereWhileTheOtherDeviceWinsOneCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledHereWhileTheOtherDeviceRaids(*this, OtherDevicesRaid::kWon);
+}
+
+TEST_F(EarnedOnce, ARaidKilledHereWhileTheOtherDeviceLosesOneCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledHereWhileTheOtherDeviceRaids(*this, OtherDevicesRaid::kLost);
+}
+
+TEST_F(EarnedOnce, ARaidKilledHereWhileTheOtherDeviceIsKilledInOneCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledHereWhileTheOtherDeviceRaids(*this, OtherDevicesRaid::kKilled);
+}
+
+TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidKilledHereWhileTheOtherDeviceRaids(*this, OtherDevicesRaid::kWonAroundThisStart);
 }
 
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the

@@ -1367,6 +1367,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     back in at a reload (left as the game last knew them, so that the change went up in place of what the other
 //     device stored): seed 421537, whose device B's won raid brings medals while device A, started afresh as the
 //     battle ends, settles a defence whose upload meets a reload, which stores its medals over B's (109 where 115)
+//   the mark of a raid that the server holds and nothing has counted kept through uploads that would clear it or put
+//     another raid's in its place (taken away by them): seed 400639, whose device B counts a raid of its own lost, in
+//     an upload that clears the mark, after device A's raid has been registered and marked, and whose A is killed
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1377,7 +1380,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U));
+                                         55U, 302283U, 190U, 421537U, 400639U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

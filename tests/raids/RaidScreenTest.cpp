@@ -160,7 +160,7 @@ TEST_F(RaidScreen, TheNoticeOfARaidsResultsTakenBackReadsWholeInEachLanguage) {
         LM::setLanguage(language);
         for (const char* why : {"raid_results_unregistered_info", "raid_results_counted_lost_info",
                                 "raid_results_settled_as_defence_info", "raid_results_not_taken_info",
-                                "raid_results_refused_as_lost_info"}) {
+                                "raid_results_refused_as_lost_info", "raid_results_other_raid_uncounted_info"}) {
             SCOPED_TRACE(fmt::format("{} {}", code, why));
             HudCreationManager::infoDialog(LM::msg("raid_results_taken_back_title"), LM::msg(why));
             frames(3);

@@ -916,6 +916,110 @@ TEST_F(RaidReports, ARaidRegisteredByItsMarkIsMarkedInTheAttackersSaveInTheSameS
     }
 }
 
+// The save marks one raid at a time. While it marks a raid of one device's that the server holds and nothing has
+// counted yet (the device killed in its battle, say), the other device's raid is not registered, and the answer names
+// the raid in its way; no upload clears that mark or writes another in its place unless it counts the raid in the same
+// step. Once its loss is counted, the other device's raid registers, and a raid of the same device's takes the mark's
+// place as it always did.
+TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
+    const std::string phonesRaid = "phone@1900000600";
+    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        return call("initBattle",
+                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
+    };
+    const auto markOf = [this](const Login& attacker) {
+        const Value save = storedHomeworld(attacker.playerId);
+        return fmt::format("{} {}@{} risk {} battle {}", save["pvpBattleOpen"].asBool() ? "open" : "closed",
+                           save["pvpBattleDevice"].asText(), save["pvpBattleSts"].asInt64(),
+                           save["pvpMedalRisk"].asInt(), save["pvpBattleId"].asInt64());
+    };
+    const Login firstDefender = player("first defender", {.medals = 1000, .lunar = 9000});
+    const Login secondDefender = player("second defender", {.medals = 1000, .lunar = 9000});
+    Clock::advance(kAwhileMillis);
+    const Login attacker = player("attacker", {.medals = 1000});
+    const std::string root = std::to_string(attacker.playerId);
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId);
+    const std::int64_t phonesBattle =
+        ask(attacker, "initBattle",
+            listOf(ValueMap{
+                {"attackerId", attacker.playerId}, {"defenderId", firstDefender.playerId}, {"raid", phonesRaid}}))[1]
+            .asInt64();
+    ASSERT_GT(phonesBattle, 0);
+    const int risk = medals::rankChange(1000, 1000, false);
+    const std::string phonesMark = fmt::format("open {} risk {} battle {}", phonesRaid, risk, phonesBattle);
+    ASSERT_EQ(markOf(attacker), phonesMark);
+
+    // The phone is killed in its battle; the tablet, which loaded the save before, raids the other defender.
+    Clock::advance(60'000);
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId);
+    const std::string tabletsRaid = fmt::format("tablet@{}", now() / 1000);
+    const Value refused =
+        ask(attacker, "initBattle",
+            listOf(ValueMap{
+                {"attackerId", attacker.playerId}, {"defenderId", secondDefender.playerId}, {"raid", tabletsRaid}}));
+    EXPECT_EQ(refused[1].asInt64(), 0) << "the tablet's raid is not registered";
+    EXPECT_EQ(refused[2].asText(), raids::kAnotherRaidUncounted) << "and the answer says why";
+    EXPECT_EQ(refused[3]["raid"].asText(), phonesRaid) << "naming the raid in its way";
+    EXPECT_EQ(refused[3]["pvpBattleId"].asInt64(), phonesBattle);
+    EXPECT_EQ(refused[3]["pvpMedalRisk"].asInt(), risk);
+    EXPECT_EQ(refused[3]["pvpBattleSts"].asInt64(), 1900000600);
+    EXPECT_EQ(markOf(attacker), phonesMark) << "the phone's raid still marked";
+
+    // The tablet's uploads: its own mark, and its clearing after the battle, with nothing that counts the phone's.
+    struct Upload {
+        const char* what;
+        ValueMap fields;
+    };
+    for (const Upload& c : {Upload{"the tablet's own mark", ValueMap{{"pvpBattleOpen", true},
+                                                                     {"pvpBattleDevice", "tablet"},
+                                                                     {"pvpBattleSts", now() / 1000},
+                                                                     {"pvpBattleId", -1},
+                                                                     {"pvpMedalRisk", -9},
+                                                                     {"medals", 990}}},
+                            Upload{"the mark cleared", ValueMap{{"pvpBattleOpen", false},
+                                                                {"pvpBattleDevice", ""},
+                                                                {"pvpBattleSts", 0},
+                                                                {"pvpBattleId", 0},
+                                                                {"pvpMedalRisk", 0},
+                                                                {"medals", 995}}}}) {
+        const Value answer = batch(attacker, listOf(save(ValueList{update(root, c.fields)})))[1][0];
+        EXPECT_FALSE(answer[0].has(kItemError)) << c.what << " is stored";
+        EXPECT_EQ(markOf(attacker), phonesMark) << c.what << " leaves the phone's raid marked";
+        EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), c.fields["medals"].asInt())
+            << "and the rest of " << c.what << " stored";
+    }
+
+    // The tablet counts the phone's raid lost, in an upload that charges it; its own save marks the tablet's raid by
+    // now, so the upload leaves the mark alone: the server clears it as it takes the loss.
+    ValueList charged{update(root, ValueMap{{"medals", 995 + risk}})};
+    charged.form = ValueList::kArray;
+    const ValueMap loss{{"defenderId", 0},  {"battleId", phonesBattle}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", phonesRaid},       {"device", "tablet"}};
+    const Value counted = batch(
+        attacker,
+        listOf(call(kSave, listOf(0, 1003, charged, listOf(listOf(kRaidReport, listOf(loss), "phone's loss"))))))[1][0];
+    EXPECT_FALSE(counted[0].has(kItemError)) << "the loss is taken";
+    EXPECT_EQ(markOf(attacker), "closed @0 risk 0 battle 0") << "and the mark cleared in its step";
+    EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), 995 + risk);
+
+    // Now the tablet's raid registers, and is marked.
+    Clock::advance(1000);
+    const std::string tabletsNextRaid = fmt::format("tablet@{}", now() / 1000);
+    const std::int64_t tabletsBattle =
+        batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsNextRaid)))[1][0][1].asInt64();
+    EXPECT_GT(tabletsBattle, 0) << "registered once the phone's raid counts";
+    EXPECT_THAT(markOf(attacker), testing::StartsWith("open " + tabletsNextRaid)) << "and marked";
+    // The same device's raid after it takes the mark's place, as before.
+    const Login thirdDefender = player("third defender", {.medals = 1000, .lunar = 9000});
+    Clock::advance(kAwhileMillis);
+    EXPECT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), thirdDefender.playerId);
+    const std::string tabletsThirdRaid = fmt::format("tablet@{}", now() / 1000);
+    EXPECT_GT(
+        batch(attacker, listOf(registration(attacker, thirdDefender.playerId, tabletsThirdRaid)))[1][0][1].asInt64(),
+        0);
+    EXPECT_THAT(markOf(attacker), testing::StartsWith("open " + tabletsThirdRaid));
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

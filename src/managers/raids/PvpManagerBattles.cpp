@@ -81,6 +81,8 @@ struct RaidRegistration {
     int call = 0;
     /// Answered without an id: the server holds no battle for the raid.
     bool refused = false;
+    /// Why, when the answer says (`raids::kAnotherRaidUncounted`).
+    std::string refusedWhy;
 };
 
 RaidRegistration s_RaidRegistration;
@@ -116,6 +118,12 @@ std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 /// The notices that a raid's results were taken back, with their reasons, until they close.
 std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
+
+/// The notice of a raid's results taken back because its registration was refused for that reason.
+const char* unregisteredNotice(const std::string& why) {
+    return why == raids::kAnotherRaidUncounted ? "raid_results_other_raid_uncounted_info"
+                                               : "raid_results_unregistered_info";
+}
 
 void tellOfResultsTakenBack(const std::string& why) {
     std::erase_if(s_ResultsTakenBackNotices, [](const auto& notice) { return notice.first->isClosed(); });
@@ -190,7 +198,7 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
     if (why == raids::kNoBattle) {
         // The raid's registration was answered without an id: the defender's homeworld was no longer held for it.
         Debug::log("PvpManager: the server registered no battle for the raid's mark; its results are taken back");
-        return takeBackRaidResults(refused, "raid_results_unregistered_info");
+        return takeBackRaidResults(refused, unregisteredNotice(s_RaidRegistration.refusedWhy));
     }
     // Any other refusal (a token that marked another report, a battle that is not the player's, a failure on the
     // server's side) says nothing of the raid's registration, and the player is told only that the result was not
@@ -268,11 +276,28 @@ void onInitBattle(const Callback<void(int)>& callback, const Value& reply) {
     if (battleId > 0 && callback) callback(battleId);
 }
 
+/// The raid that the server named as standing in the way of this one's registration: a raid of another device's that
+/// the save marks and that nothing has counted yet. Begun longer ago than a raid lasts, it ended there unreported, and
+/// this device counts it lost, as a load that found it would: its loss rides inside the upload that charges it, and
+/// the server clears its mark in that step, so that the next raid registers.
+void countTheRaidInTheWayIfOver(const Value& inTheWay) {
+    const std::string raid = inTheWay["raid"].isText() ? inTheWay["raid"].asText() : std::string();
+    const double startedAt = inTheWay["pvpBattleSts"].asNumber();
+    if (raid.empty() || TimeManager::getServerTime() - startedAt < raids::kLongestRaidSeconds) return;
+    Debug::log(fmt::format("PvpManager: the raid {} that the save marks ended unreported; it counts as lost", raid));
+    PvpManager::reportRaidCountedLost(raid, inTheWay["pvpBattleId"].asInt(), inTheWay["pvpMedalRisk"].asInt());
+}
+
 /// A registration of a raid answered without an id; `number` names it. The report of a raid that has ended already
 /// finds no battle by its mark, and the server refuses it with the upload that holds the results.
-void onRaidRegistrationRefused(int number) {
+void onRaidRegistrationRefused(int number, const Value& reply) {
     if (s_ReportAwaitingId && s_ReportAwaitingId->registration.number == number) s_ReportAwaitingId.reset();
-    if (s_RaidRegistration.number == number) s_RaidRegistration.refused = true;
+    const std::string why = reply[2].isText() ? reply[2].asText() : std::string();
+    if (s_RaidRegistration.number == number) {
+        s_RaidRegistration.refused = true;
+        s_RaidRegistration.refusedWhy = why;
+    }
+    if (why == raids::kAnotherRaidUncounted) countTheRaidInTheWayIfOver(reply[3]);
 }
 
 /// Sends the raid's registration again, its first call having been dropped unanswered, for the raid that ended
@@ -287,6 +312,7 @@ void registerAgain(ReportAwaitingId& waiting) {
             if (!s_ReportAwaitingId || s_ReportAwaitingId->registration.number != number) return;
             const ReportAwaitingId answered = *std::exchange(s_ReportAwaitingId, std::nullopt);
             const int battleId = battleIdOf(reply);
+            if (battleId <= 0) onRaidRegistrationRefused(number, reply);
             if (battleId > 0 && Player::player && Player::player->playerID == answered.playerId) {
                 Player::player->addOffensiveRecord(battleId);
             }
@@ -461,7 +487,7 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
     const int call = TransactionManager::queueCall(
         kInitBattle,
         [callback = std::move(callback), number](const Value& reply) {
-            if (number != 0 && battleIdOf(reply) <= 0) onRaidRegistrationRefused(number);
+            if (number != 0 && battleIdOf(reply) <= 0) onRaidRegistrationRefused(number, reply);
             onInitBattle(callback, reply);
         },
         listOf(request));
@@ -552,7 +578,7 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
         return;
     }
     Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
-    takeBackRaidResults(granted, "raid_results_unregistered_info");
+    takeBackRaidResults(granted, unregisteredNotice(s_RaidRegistration.refusedWhy));
 }
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {

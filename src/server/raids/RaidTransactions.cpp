@@ -31,6 +31,11 @@ constexpr std::size_t kMostRecordsAsked = 64;
 constexpr std::size_t kMostRecordLength = 512 * 1024;
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
+/// The fields of the save that mark a raid under way, and what it would cost lost.
+constexpr const char* kMarkFields[] = {"pvpBattleOpen", "pvpBattleDevice", "pvpBattleSts", "pvpBattleId",
+                                       "pvpMedalRisk"};
+/// Where a mark taken from the save holds the raid's own mark.
+constexpr char kMarkedRaid[] = "raid";
 
 // ---- Registering a battle ----
 
@@ -77,6 +82,26 @@ std::optional<std::pair<std::string, std::uint32_t>> partsOfMark(const std::stri
     return std::pair{raid.substr(0, at), startedAt};
 }
 
+/// The raid that a stored save marks under way, by its mark; empty when it marks none, or only as a game before the
+/// marks named a device does.
+std::string raidMarkedIn(const Value& save) {
+    if (!save["pvpBattleOpen"].asBool() || !save["pvpBattleDevice"].isText()) return {};
+    const std::string& device = save["pvpBattleDevice"].asText();
+    return device.empty() ? std::string() : fmt::format("{}@{}", device, save["pvpBattleSts"].asUint());
+}
+
+/// Whether the server holds a raid of the player's by that mark that neither its results nor a loss have counted on
+/// the player's side yet: only the save's mark of it has a start count it lost.
+bool isUncounted(Context& context, std::int64_t attackerId, const std::string& raid) {
+    return !context.db
+                .value(R"(
+        SELECT 1 FROM raid_battles
+        WHERE attacker_id = ? AND raid = ? AND battle_type IN (?, ?) AND attacker_counted = 0
+          AND NOT EXISTS (SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?))",
+                       attackerId, raid, int{kBattleTypePvp}, int{kBattleTypeRevenge}, attackerId, raid)
+                .isNull();
+}
+
 /// The attacker's stored save marks the raid under way from the step that registers its battle: a game killed before
 /// its own upload of the mark reached the server then counts the raid lost at its next start, as the server, which
 /// holds the battle, counts it. A save that holds the mark already keeps the medals at risk that its game wrote; one
@@ -120,7 +145,12 @@ ValueList noBattleFor(Call& call, const std::string& raid) {
 /// A raid's registration may name the raid by its mark (`raid`), which its report may then name alone: the same
 /// registration again (its answer lost) is answered with the battle that it registered. A raid registered by its mark
 /// is marked in the attacker's save in the same step (`markTheRaidInTheSave`), so that the server never holds a raid
-/// that no save of the player's marks, and so counts lost should its game end before reporting it.
+/// that no save of the player's marks, and so counts lost should its game end before reporting it. The save marks one
+/// raid at a time, so such a raid is refused while the save marks a raid of another device's that the server holds and
+/// nothing has counted yet, whose mark a start of that device needs to count it lost: the answer then says so
+/// (`raids::kAnotherRaidUncounted`) and names that raid, so that a game that finds it over counts it lost. A raid of
+/// the same device's that the mark names has ended once the device registers another, and its report goes up with
+/// the device's uploads: the new mark takes its place.
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();
@@ -134,6 +164,10 @@ ValueList initBattle(Call& call, const Value& request) {
             "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? AND raid = ? ORDER BY id DESC",
             attackerId, defenderId, raid);
         if (!registered.isNull()) return listOf(registered);
+        if (const Value marked = uncountedRaidMark(call, attackerId);
+            !marked.isNull() && partsOfMark(marked[kMarkedRaid].asText())->first != partsOfMark(raid)->first) {
+            return listOf(0, raids::kAnotherRaidUncounted, marked);
+        }
     }
     Value atStake;
     if (isRaid(type)) {
@@ -596,6 +630,41 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 }
 
 }  // namespace
+
+Value uncountedRaidMark(Context& context, std::int64_t playerId) {
+    const Value save = context.saves.record(playerId);
+    const std::string raid = save.isNull() ? std::string() : raidMarkedIn(save);
+    if (raid.empty() || !isUncounted(context, playerId, raid)) return {};
+    ValueMap mark{{kMarkedRaid, raid}};
+    for (const char* field : kMarkFields) {
+        if (save.has(field)) mark.set(field, save[field]);
+    }
+    return mark;
+}
+
+void keepUncountedRaidMark(Context& context, std::int64_t playerId, const Value& mark) {
+    const std::string& raid = mark[kMarkedRaid].asText();
+    const Value save = context.saves.record(playerId);
+    if (save.isNull()) return;
+    const bool marked = raidMarkedIn(save) == raid;
+    ValueMap fields;
+    if (isUncounted(context, playerId, raid)) {
+        if (marked) return;
+        for (const char* field : kMarkFields) {
+            if (mark.has(field)) fields.set(field, mark[field]);
+        }
+    } else {
+        // Counted in the step, by a device whose own save marked another raid by then (the one whose registration
+        // this mark stood in the way of): no start may count it lost again.
+        if (!marked) return;
+        fields = ValueMap{{"pvpBattleOpen", false},
+                          {"pvpBattleDevice", ""},
+                          {"pvpBattleSts", 0},
+                          {"pvpBattleId", 0},
+                          {"pvpMedalRisk", 0}};
+    }
+    context.saves.setFields(playerId, {}, fields);
+}
 
 bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {
     return attackerId != defenderId && context.players.exists(defenderId) &&

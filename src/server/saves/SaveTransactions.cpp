@@ -3,6 +3,7 @@
 #include "server/Features.h"
 #include "server/core/Digest.h"
 #include "server/core/PlayerLog.h"
+#include "server/raids/Raids.h"
 #include "wire/NameCharacters.h"
 #include "wire/RaidTime.h"
 #include "wire/SaveFormat.h"
@@ -197,8 +198,12 @@ bool hasSoundBeastName(const Value& data) {
     return !name.isText() || NameCharacters::isPlainText(name.asText());
 }
 
+/// The mark of a raid that the server holds and nothing has counted yet stays in the save until something counts the
+/// raid: an upload that clears it or writes another raid's mark, without counting that raid in the same step, leaves
+/// it (see `keepUncountedRaidMark`).
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
           const std::optional<ValueList>& confirmations) {
+    const Value uncounted = uncountedRaidMark(call, call.playerId);
     for (const Value& entry : entries) {
         const std::string path = entry[kEntryPath].asText();
         if (!SaveStore::belongsTo(call.playerId, path)) throw Refusal("a path lies outside the player's save");
@@ -224,6 +229,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
     }
     if (call.saves.storedBytes(call.playerId) > SaveStore::kMostSaveBytes) throw Refusal(kSaveTooLarge);
     if (confirmations) confirm(call, *confirmations);
+    if (!uncounted.isNull()) keepUncountedRaidMark(call, call.playerId, uncounted);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
