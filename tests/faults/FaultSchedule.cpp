@@ -403,6 +403,33 @@ void addADefenceLeftToSettle(Schedule& schedule) {
     schedule.killAfterMillis = below(kLongestKillDelayMillis);
 }
 
+/// Now and then a raid of the player's is cut by a kill of its device, and once the schedule is over a device counts
+/// it lost and is killed around the batch that carries the loss: the device that fought it, at its next start, or the
+/// other one, at a forced reload once the raid began longer ago than a raid lasts. The other device then starts and
+/// finds the raid's mark, if the save still holds it. Drawn from a generator of its own, whose seed is one under which
+/// none of the fixed seeds draws it, so that they play as they did; only a schedule with one raid by the player that
+/// no other device's start or reload cuts in two draws it.
+constexpr int kALossCutOdds = 2;
+constexpr std::uint32_t kALossCutSeed = 0x661416d2U;
+/// The raid's kill comes this long into the battle at the least, once its registration has gone up.
+constexpr int kFewestLossCutMillis = 4000;
+constexpr FaultyTransport::Fault kLossFaults[] = {FaultyTransport::kNoReply, FaultyTransport::kDropReply,
+                                                  FaultyTransport::kPass, FaultyTransport::kDelay};
+constexpr int kLongestKillAfterTheLossMillis = 3000;
+
+void addALossCut(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ kALossCutSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kALossCutOdds) != 0) return;
+    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1) return;
+    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
+    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0) return;
+    if (!raid.killedAfterMillis) raid.killedAfterMillis = kFewestLossCutMillis + below(kLongestRaidKillMillis);
+    schedule.aLossCut = ALossCut{.device = below(2) == 0 ? raid.device : kOtherDevice - raid.device,
+                                 .fault = kLossFaults[below(std::size(kLossFaults))],
+                                 .killAfterMillis = below(kLongestKillAfterTheLossMillis)};
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -506,6 +533,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     addTheEdges(schedule);
     addARaidByThePlayer(schedule);
     addADefenceLeftToSettle(schedule);
+    addALossCut(schedule);
     return schedule;
 }
 
@@ -646,6 +674,16 @@ std::string describe(const Schedule& schedule) {
         if (schedule.skewMillis > 0) {
             text += fmt::format(" {}'s calendar runs {} ms ahead of the server's;",
                                 schedule.skewedDevice == kThisDevice ? "A" : "B", schedule.skewMillis);
+        }
+        if (const std::optional<ALossCut>& loss = schedule.aLossCut) {
+            text += fmt::format(
+                " then {} counts the raid lost, its batch {}, and is killed {} ms after it left, and {} "
+                "starts;",
+                loss->device == kThisDevice ? "A" : "B",
+                loss->fault == FaultyTransport::kPass
+                    ? "answered"
+                    : std::ranges::find(kFaults, loss->fault, &FaultKind::fault)->name,
+                loss->killAfterMillis, loss->device == kThisDevice ? "B" : "A");
         }
         if (schedule.killTheNextStartAfterMillis)
             text += fmt::format(" the next start is killed after {} ms;", *schedule.killTheNextStartAfterMillis);

@@ -97,6 +97,19 @@ struct Step {
     bool restAfterItsResults = false;
 };
 
+/// A start after a schedule for two that counts the player's raid lost, killed around the batch that carries the loss;
+/// the other device's start then finds what it left. The raid is one that a kill of its device cut.
+struct ALossCut {
+    /// The device whose start counts the raid lost: the one that fought it finds its own raid left, and the other
+    /// counts it lost at a forced reload, once the raid began longer ago than a raid lasts.
+    int device = kThisDevice;
+    /// The fault of the batch that carries the loss: held back (the kill comes before it runs), its answer lost or
+    /// never coming (after it ran), or none (once its answer came, before the next batch leaves).
+    FaultyTransport::Fault fault = FaultyTransport::kPass;
+    /// How long after that batch left the kill comes.
+    std::int64_t killAfterMillis = 0;
+};
+
 /// What a seed makes: the steps, a fault or none for each batch, and the end.
 struct Schedule {
     std::uint32_t seed = 0;
@@ -118,6 +131,8 @@ struct Schedule {
     /// When set, the start after the schedule is killed this long after it began, before it has taken what waits,
     /// and one more start takes it.
     std::optional<std::int64_t> killTheNextStartAfterMillis;
+    /// When set, the starts after a schedule for two begin with that loss and the other device's start.
+    std::optional<ALossCut> aLossCut;
 };
 
 /// One turn of a schedule for two: a device's start (no step), one of its steps, or the rest of a step that the other

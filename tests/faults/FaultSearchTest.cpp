@@ -75,6 +75,7 @@
 #include "support/game/ServerRewards.h"
 #include "wire/Crc.h"
 #include "wire/Medals.h"
+#include "wire/RaidTime.h"
 #include "wire/SaveFormat.h"
 
 namespace driftkin::test {
@@ -269,6 +270,7 @@ protected:
         const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
         reportTheRaid();
         m_RaidMarkedBeforeTheLastStarts = storedRaidMark();
+        if (schedule.aLossCut) playALossCut(schedule, *schedule.aLossCut);
         if (schedule.killTheNextStartAfterMillis) {
             playEarlierStart([&] {
                 playOn(*schedule.killTheNextStartAfterMillis);
@@ -292,6 +294,58 @@ protected:
             m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
                                                        [](auto fault) { return fault != FaultyTransport::kPass; }));
         }
+    }
+
+    /// After a schedule for two whose raid by the player a kill cut: a device counts the raid lost, at its start or at
+    /// a forced reload once the raid began longer ago than a raid lasts, and is killed around the batch that carries
+    /// the loss; then the other device starts, later than a raid lasts, and finds what that left.
+    void playALossCut(const Schedule& schedule, const ALossCut& loss) {
+        // No save marks the raid under way: the kill came before its registration, and no start counts it lost.
+        if (m_RaidMarkedBeforeTheLastStarts.empty()) return;
+        const int raider = std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action)->device;
+        const auto onDevice = [this](int device) {
+            if (device == kOtherDevice) Files::setStorageDirectory(m_OtherStorage.path().string());
+        };
+        playEarlierStart([&] {
+            onDevice(loss.device);
+            auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+            FaultyTransport& faulty = *transport;
+            m_Transport = &faulty;
+            // The batch after the loss's is held back until the kill, so that nothing goes up behind it.
+            constexpr std::int64_t kHeldUntilTheKillMillis = 600'000;
+            faulty.delayMillis = kHeldUntilTheKillMillis;
+            auto left = std::make_shared<bool>(false);
+            faulty.beforeBatchWith = "finalizeBattle";
+            faulty.beforeThatBatch = [&faulty, left, fault = loss.fault] {
+                faulty.faults.assign({fault, FaultyTransport::kDelay});
+                *left = true;
+            };
+            HttpTransport::replace(std::make_unique<CallCounter>(std::move(transport)));
+            constexpr std::int64_t kLossPatienceMillis = 120'000;
+            if (loss.device != raider) {
+                playOn(kLossPatienceMillis, [left] { return *left || playing(); });
+                if (!*left) {
+                    Clock::advance(kPastTheLongestRaidMillis);
+                    onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+                }
+            }
+            playOn(kLossPatienceMillis, [left] { return *left; });
+            if (*left) playOn(loss.killAfterMillis);
+            noteProblems(loss.device == kThisDevice ? "device A, counting the raid lost"
+                                                    : "device B, counting the raid lost");
+            return std::string();
+        });
+        Clock::advance(kPastTheLongestRaidMillis);
+        playEarlierStart([&] {
+            onDevice(kOtherDevice - loss.device);
+            startToPlay();
+            playOn(kUploadMillis);
+            dismissDialogs();
+            playOn(kUploadMillis);
+            noteProblems(loss.device == kThisDevice ? "device B, finding the raid" : "device A, finding the raid");
+            closeTheWindow();
+            return std::string();
+        });
     }
 
     /// Plays one seed of a long search, by `searchTwo` for two devices or else by `search`, in a copy of this process
@@ -1244,6 +1298,8 @@ protected:
     bool m_AwaitVerdicts = false;
     static constexpr std::int64_t kVerdictPatienceMillis = 15'000;
     static constexpr std::int64_t kComeBackPatienceMillis = 30'000;
+    /// Longer than a raid lasts.
+    static constexpr std::int64_t kPastTheLongestRaidMillis = (raids::kLongestRaidSeconds + 10) * 1000;
     /// The transport of the schedule's start.
     FaultyTransport* m_Transport = nullptr;
     int m_Lunar = 0;
@@ -1370,6 +1426,11 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the mark of a raid that the server holds and nothing has counted kept through uploads that would clear it or put
 //     another raid's in its place (taken away by them): seed 400639, whose device B counts a raid of its own lost, in
 //     an upload that clears the mark, after device A's raid has been registered and marked, and whose A is killed
+//   a raid's loss inside the upload that charges its medals (sent on its own, the medals charged as its answer comes):
+//     seeds 56 and 74, whose device A is killed during its raid; in 56 device B, once the raid began longer ago than a
+//     raid lasts, counts it lost at a forced reload, and in 74 A's next start counts it lost, each killed after the
+//     loss's batch ran and before its answer, so that the other device's start finds the raid's mark and is told
+//     that the loss was counted already
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1380,7 +1441,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U, 400639U));
+                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
