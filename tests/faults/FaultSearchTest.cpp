@@ -1427,10 +1427,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     another raid's in its place (taken away by them): seed 400639, whose device B counts a raid of its own lost, in
 //     an upload that clears the mark, after device A's raid has been registered and marked, and whose A is killed
 //   a raid's loss inside the upload that charges its medals (sent on its own, the medals charged as its answer comes):
-//     seeds 56 and 74, whose device A is killed during its raid; in 56 device B, once the raid began longer ago than a
-//     raid lasts, counts it lost at a forced reload, and in 74 A's next start counts it lost, each killed after the
-//     loss's batch ran and before its answer, so that the other device's start finds the raid's mark and is told
-//     that the loss was counted already
+//     seed 56, whose device A is killed during its raid and whose device B, once the raid began longer ago than a raid
+//     lasts, counts it lost at a forced reload and is killed after the loss's batch ran and before its answer; A's
+//     start then finds the raid's mark, the server refuses its loss as counted for B, and the medals at risk were
+//     charged by no device. Seed 74 finds the same break where a refused loss also clears the raid's mark (so that no
+//     later start charges it): its device A, killed during its raid, counts it lost at its next start and is killed
+//     so, and B's start then finds the mark
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
