@@ -815,6 +815,25 @@ TEST_F(RaidReports, TheLossOfARaidWhoseRegistrationRegisteredNoBattleIsRefused) 
     EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), 1000) << "nothing charged";
     const Value unseen = batch(attacker, listOf(uploadWith(attacker, 980, lossOf("phone@2"), "unseen")))[1][0];
     EXPECT_FALSE(unseen[0].has(kItemError)) << "a raid that the server never heard of counts lost, as before";
+
+    // The server keeps the newest refusal of a few devices of the player's, however many registrations it refuses.
+    ValueList refusals;
+    for (int device = 0; device < 20; ++device) {
+        refusals.push_back(call("initBattle", listOf(ValueMap{{"attackerId", attacker.playerId},
+                                                              {"defenderId", defender.playerId},
+                                                              {"raid", fmt::format("device{}@{}", device, device)}})));
+    }
+    batch(attacker, refusals);
+    std::int64_t kept = 0;
+    server->backend().with([&](Context& context) {
+        kept =
+            context.db.value("SELECT COUNT(*) FROM raid_refusals WHERE attacker_id = ?", attacker.playerId).asInt64();
+    });
+    EXPECT_EQ(kept, 4) << "a few rows";
+    const auto newest = lossOf("device19@19");
+    const Value refusedToo = batch(attacker, listOf(uploadWith(attacker, 960, newest, "newest")))[1][0];
+    EXPECT_EQ(refusedToo[0][kItemError].asText(), fmt::format("{}newest {}", kReportRefused, raids::kNoBattle))
+        << "the newest refusal kept";
 }
 
 // A raid registered by its mark is marked under way in the attacker's stored save in the same step, so that a game

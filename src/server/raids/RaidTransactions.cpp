@@ -128,14 +128,22 @@ void markTheRaidInTheSave(Context& context, std::int64_t attackerId, std::int64_
     context.saves.setFields(attackerId, {}, fields);
 }
 
+/// The refused registrations that the server keeps for one player: a device fights one raid at a time, and its newest
+/// refusal stands for it, so this is room for the devices of one account.
+constexpr int kMostRefusalsKept = 4;
+
 /// The answer to a raid's registration that registers no battle. A raid named by its mark keeps the refusal, so that
 /// a report of its loss, which a start after a kill sends for the mark that the save still holds, finds that the raid
-/// never counted.
+/// never counted. Only the newest refusal of each device is kept, and those of a few devices.
 ValueList noBattleFor(Call& call, const std::string& raid) {
-    if (!raid.empty()) {
-        call.db.run("INSERT OR IGNORE INTO raid_refusals (attacker_id, raid, refused_at) VALUES (?, ?, ?)",
-                    call.playerId, raid, call.now);
-    }
+    const auto parts = partsOfMark(raid);
+    if (!parts) return listOf(0);
+    call.db.run("INSERT OR REPLACE INTO raid_refusals (attacker_id, device, raid, refused_at) VALUES (?, ?, ?, ?)",
+                call.playerId, parts->first, raid, call.now);
+    call.db.run(R"(
+        DELETE FROM raid_refusals WHERE attacker_id = ? AND device NOT IN (
+            SELECT device FROM raid_refusals WHERE attacker_id = ? ORDER BY refused_at DESC, rowid DESC LIMIT ?))",
+                call.playerId, call.playerId, kMostRefusalsKept);
     return listOf(0);
 }
 
@@ -751,9 +759,10 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_losses ADD COLUMN charged INTEGER NOT NULL DEFAULT 1;
         CREATE TABLE raid_refusals (
             attacker_id INTEGER NOT NULL REFERENCES players,
+            device TEXT NOT NULL,
             raid TEXT NOT NULL,
             refused_at INTEGER NOT NULL,
-            PRIMARY KEY (attacker_id, raid));
+            PRIMARY KEY (attacker_id, device));
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
