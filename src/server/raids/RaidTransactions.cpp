@@ -759,10 +759,22 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_losses ADD COLUMN charged INTEGER NOT NULL DEFAULT 1;
         CREATE TABLE raid_refusals (
             attacker_id INTEGER NOT NULL REFERENCES players,
+            raid TEXT NOT NULL,
+            refused_at INTEGER NOT NULL,
+            PRIMARY KEY (attacker_id, raid));
+    )",
+                              R"(
+        ALTER TABLE raid_refusals RENAME TO raid_refusals_by_raid;
+        CREATE TABLE raid_refusals (
+            attacker_id INTEGER NOT NULL REFERENCES players,
             device TEXT NOT NULL,
             raid TEXT NOT NULL,
             refused_at INTEGER NOT NULL,
             PRIMARY KEY (attacker_id, device));
+        INSERT OR REPLACE INTO raid_refusals (attacker_id, device, raid, refused_at)
+            SELECT attacker_id, substr(raid, 1, instr(raid, '@') - 1), raid, refused_at FROM raid_refusals_by_raid
+            ORDER BY refused_at, rowid;
+        DROP TABLE raid_refusals_by_raid;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);
