@@ -3348,6 +3348,84 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
     aRaidKilledHereWhileTheOtherDeviceRaids(*this, OtherDevicesRaid::kWonAroundThisStart);
 }
 
+/// The other device has begun a raid that the server registered and the stored save marks, `startedAgo` seconds ago,
+/// and nothing has counted it; this device raids and wins. The server refuses the registration, so the results are
+/// taken back and the player is told why; a raid in the way that began longer ago than a raid lasts ended there
+/// unreported, and this device counts it lost, once, so that its next raid registers; one that may still go on is
+/// left to its device, its mark kept and nothing charged.
+void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo) {
+    constexpr int kMedals = 100;
+    const bool over = startedAgo >= raids::kLongestRaidSeconds;
+    const auto notices = ResultsTakenBackNotices::listen();
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t othersDefender = test.addPlayer(
+        "Other defender",
+        ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    test.onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t defender = test.aDefenderHeldForARaid(2000);
+    std::uint32_t startedAt = 0;
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       othersDefender, player, context.now);
+        startedAt = static_cast<std::uint32_t>(context.now - startedAgo);
+    });
+    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
+    const std::int64_t othersBattle =
+        test.callAs(player, "initBattle",
+                    {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+            .asInt64();
+    ASSERT_GT(othersBattle, 0);
+    int othersRisk = 0;
+    test.onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?", startedAgo, othersBattle);
+        othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
+    test.onServer([&](server::Context& context) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, player, context.now);
+    });
+    const int medalsBefore = Player::player->getMedals();
+    ASSERT_TRUE(EarnedOnce::beginARaidOnAutomatic(defender));
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+        EarnedOnce::frame();
+    }
+    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+    EarnedOnce::runFor(3000);
+    for (int press = 0; press < 4 && notices->count("raid_results_other_raid_uncounted_info") == 0; ++press) {
+        DialogManager::onAndroidBackButton();
+        EarnedOnce::runFor(3000);
+    }
+    EXPECT_EQ(notices->count("raid_results_other_raid_uncounted_info"), 1) << "told why the raid did not count";
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    const int medals = medalsBefore + (over ? othersRisk : 0);
+    EXPECT_EQ(Player::player->getMedals(), medals) << "the results taken back; the raid in the way lost if over";
+    EXPECT_EQ(test.storedMedalsOf(player), medals) << "on the server";
+    EXPECT_EQ(settledStars(test, othersBattle), over ? std::optional<int>(0) : std::nullopt);
+    std::string marked;
+    test.onServer([&](server::Context& context) {
+        const Value root = context.saves.record(player);
+        if (root["pvpBattleOpen"].asBool()) {
+            marked = PvpManager::raidOfMark(root["pvpBattleDevice"].asText(), root["pvpBattleSts"].asUint());
+        }
+    });
+    EXPECT_EQ(marked, over ? std::string() : othersRaid) << "the raid in the way marked until it counts";
+    EarnedOnce::reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), medals) << "once";
+}
+
+TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidMayGoOnDoesNotCountAndSaysWhy) {
+    Save::afterTutorial().prepare(*this);
+    aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, 30);
+}
+
+TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidEndedUnreportedCountsThatOneLost) {
+    Save::afterTutorial().prepare(*this);
+    aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100);
+}
+
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the
 // save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
 // as won: in the medals, in the battle's settlement, and in what the player is told.

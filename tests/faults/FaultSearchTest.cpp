@@ -1433,6 +1433,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     charged by no device. Seed 74 finds the same break where a refused loss also clears the raid's mark (so that no
 //     later start charges it): its device A, killed during its raid, counts it lost at its next start and is killed
 //     so, and B's start then finds the mark
+//   the mark of a raid that counts already not written again by an upload (written, so that a start counts the raid
+//     lost twice): seed 428627, whose device B counts device A's raid lost, A then uploading its own mark of it
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1443,7 +1445,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U));
+                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

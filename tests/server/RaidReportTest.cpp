@@ -1020,6 +1020,14 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
     EXPECT_FALSE(counted[0].has(kItemError)) << "the loss is taken";
     EXPECT_EQ(markOf(attacker), "closed @0 risk 0 battle 0") << "and the mark cleared in its step";
     EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), 995 + risk);
+    // The phone, back, sends its own mark of the raid again, not having heard that it counts: the mark stays cleared,
+    // so that no start counts the raid lost twice.
+    batch(attacker, listOf(save(ValueList{update(root, ValueMap{{"pvpBattleOpen", true},
+                                                                {"pvpBattleDevice", "phone"},
+                                                                {"pvpBattleSts", 1900000600},
+                                                                {"pvpBattleId", phonesBattle},
+                                                                {"pvpMedalRisk", risk}})})));
+    EXPECT_EQ(markOf(attacker), "closed @0 risk 0 battle 0") << "a counted raid's mark written again";
 
     // Now the tablet's raid registers, and is marked.
     Clock::advance(1000);

@@ -31,11 +31,12 @@ constexpr std::size_t kMostRecordsAsked = 64;
 constexpr std::size_t kMostRecordLength = 512 * 1024;
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
-/// The fields of the save that mark a raid under way, and what it would cost lost.
-constexpr const char* kMarkFields[] = {"pvpBattleOpen", "pvpBattleDevice", "pvpBattleSts", "pvpBattleId",
-                                       "pvpMedalRisk"};
-/// Where a mark taken from the save holds the raid's own mark.
+/// The fields of the save that mark a raid under way, and what it would cost lost, with what each holds unmarked.
+const std::pair<const char*, Value> kMarkFields[] = {
+    {"pvpBattleOpen", false}, {"pvpBattleDevice", ""}, {"pvpBattleSts", 0}, {"pvpBattleId", 0}, {"pvpMedalRisk", 0}};
+/// Where a mark taken from the save holds the raid's own mark, and whether nothing has counted that raid yet.
 constexpr char kMarkedRaid[] = "raid";
+constexpr char kMarkUncounted[] = "uncounted";
 
 // ---- Registering a battle ----
 
@@ -99,6 +100,17 @@ bool isUncounted(Context& context, std::int64_t attackerId, const std::string& r
         WHERE attacker_id = ? AND raid = ? AND battle_type IN (?, ?) AND attacker_counted = 0
           AND NOT EXISTS (SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?))",
                        attackerId, raid, int{kBattleTypePvp}, int{kBattleTypeRevenge}, attackerId, raid)
+                .isNull();
+}
+
+/// Whether a raid of the player's by that mark counts already on the player's side: a loss of it was taken, or the
+/// server holds its battle counted by its results.
+bool isCounted(Context& context, std::int64_t attackerId, const std::string& raid) {
+    return !context.db
+                .value(R"(
+        SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid = ?
+        UNION ALL SELECT 1 FROM raid_battles WHERE attacker_id = ? AND raid = ? AND attacker_counted = 1)",
+                       attackerId, raid, attackerId, raid)
                 .isNull();
 }
 
@@ -639,37 +651,36 @@ void addLastViewTime(Context& context, std::int64_t playerId, ValueMap& profile)
 
 }  // namespace
 
-Value uncountedRaidMark(Context& context, std::int64_t playerId) {
+Value raidMarkOf(Context& context, std::int64_t playerId) {
     const Value save = context.saves.record(playerId);
     const std::string raid = save.isNull() ? std::string() : raidMarkedIn(save);
-    if (raid.empty() || !isUncounted(context, playerId, raid)) return {};
-    ValueMap mark{{kMarkedRaid, raid}};
-    for (const char* field : kMarkFields) {
-        if (save.has(field)) mark.set(field, save[field]);
-    }
+    ValueMap mark{{kMarkedRaid, raid}, {kMarkUncounted, !raid.empty() && isUncounted(context, playerId, raid)}};
+    for (const auto& [field, unmarked] : kMarkFields) mark.set(field, save.has(field) ? save[field] : unmarked);
     return mark;
 }
 
-void keepUncountedRaidMark(Context& context, std::int64_t playerId, const Value& mark) {
-    const std::string& raid = mark[kMarkedRaid].asText();
+Value uncountedRaidMark(Context& context, std::int64_t playerId) {
+    Value mark = raidMarkOf(context, playerId);
+    return mark[kMarkUncounted].asBool() ? mark : Value();
+}
+
+void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before) {
     const Value save = context.saves.record(playerId);
     if (save.isNull()) return;
-    const bool marked = raidMarkedIn(save) == raid;
+    const std::string& was = before[kMarkedRaid].asText();
+    const std::string now = raidMarkedIn(save);
+    const bool nowCounted = !now.empty() && isCounted(context, playerId, now);
     ValueMap fields;
-    if (isUncounted(context, playerId, raid)) {
-        if (marked) return;
-        for (const char* field : kMarkFields) {
-            if (mark.has(field)) fields.set(field, mark[field]);
-        }
-    } else {
+    if (before[kMarkUncounted].asBool() && !isUncounted(context, playerId, was)) {
         // Counted in the step, by a device whose own save marked another raid by then (the one whose registration
         // this mark stood in the way of): no start may count it lost again.
-        if (!marked) return;
-        fields = ValueMap{{"pvpBattleOpen", false},
-                          {"pvpBattleDevice", ""},
-                          {"pvpBattleSts", 0},
-                          {"pvpBattleId", 0},
-                          {"pvpMedalRisk", 0}};
+        if (now != was && !nowCounted) return;
+        for (const auto& [field, unmarked] : kMarkFields) fields.set(field, unmarked);
+    } else if (now != was && (before[kMarkUncounted].asBool() || nowCounted)) {
+        // Cleared or replaced while its raid counts nowhere, or replaced by the mark of a raid that counts already.
+        for (const auto& [field, unmarked] : kMarkFields) fields.set(field, before[field]);
+    } else {
+        return;
     }
     context.saves.setFields(playerId, {}, fields);
 }

@@ -21,16 +21,21 @@ bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defender
 std::string partiesRecord(Context& context, std::int64_t attackerId, std::int64_t defenderId,
                           int version = protocol::kNoBattleRecordVersion);
 
-/// The fields of the player's stored save that mark a raid under way, with the raid's mark under "raid", when they mark
-/// a raid that the server holds by that mark and that nothing has counted on the player's side yet (neither its
-/// results nor a loss); null otherwise. Such a mark is the only thing that has a start count the raid lost.
+/// The fields of the player's stored save that mark a raid under way (those that mark none, when it marks none), with
+/// the raid's mark under "raid" (empty for none) and under "uncounted" whether the server holds a raid by that mark
+/// that nothing has counted on the player's side yet (neither its results nor a loss). Such a mark is the only thing
+/// that has a start count the raid lost.
+Value raidMarkOf(Context& context, std::int64_t playerId);
+/// The same, when it marks such a raid; null otherwise.
 Value uncountedRaidMark(Context& context, std::int64_t playerId);
-/// Puts that mark back into the player's stored save, should the step since `uncountedRaidMark` have cleared it or put
-/// another raid's mark in its place while its raid still counts nowhere: an upload of a device that loaded the save
-/// before the mark came, or that clears the mark of a raid of its own, must not take it away. Should the step have
-/// counted that raid (its loss inside the upload) and left its mark, the mark is cleared, as the game clears a mark
-/// whose loss it reports, so that no start counts the raid lost again.
-void keepUncountedRaidMark(Context& context, std::int64_t playerId, const Value& mark);
+/// Keeps the mark of the player's stored save true to the raids that it names after a step that began with the mark
+/// `before` (`raidMarkOf`): the mark of a raid that counts nowhere stays, should the step have cleared it or put
+/// another raid's in its place (an upload of a device that loaded the save before the mark came, or that clears the
+/// mark of a raid of its own); should the step have counted that raid (its loss inside the upload) and left its mark,
+/// the mark is cleared, as the game clears a mark whose loss it reports; and the mark of a raid that counts already,
+/// written again by a device that had not heard of it (its own raid, counted lost by the other device), gives way to
+/// what the mark was. So no start counts a raid lost twice, nor misses one.
+void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before);
 
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the

@@ -198,12 +198,11 @@ bool hasSoundBeastName(const Value& data) {
     return !name.isText() || NameCharacters::isPlainText(name.asText());
 }
 
-/// The mark of a raid that the server holds and nothing has counted yet stays in the save until something counts the
-/// raid: an upload that clears it or writes another raid's mark, without counting that raid in the same step, leaves
-/// it (see `keepUncountedRaidMark`).
+/// The save's mark of a raid under way stays true to the raids that the server holds and counts, whatever the upload
+/// wrote of it (see `keepTheRaidMarkTrue`).
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
           const std::optional<ValueList>& confirmations) {
-    const Value uncounted = uncountedRaidMark(call, call.playerId);
+    const Value markedBefore = raidMarkOf(call, call.playerId);
     for (const Value& entry : entries) {
         const std::string path = entry[kEntryPath].asText();
         if (!SaveStore::belongsTo(call.playerId, path)) throw Refusal("a path lies outside the player's save");
@@ -229,7 +228,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
     }
     if (call.saves.storedBytes(call.playerId) > SaveStore::kMostSaveBytes) throw Refusal(kSaveTooLarge);
     if (confirmations) confirm(call, *confirmations);
-    if (!uncounted.isNull()) keepUncountedRaidMark(call, call.playerId, uncounted);
+    keepTheRaidMarkTrue(call, call.playerId, markedBefore);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
