@@ -34,6 +34,8 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/missions/EventManager.h"
+#include "managers/missions/GameConditionVO.h"
 #include "managers/missions/SkillPointManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
@@ -4135,14 +4137,17 @@ constexpr int kRaidersMedals = 100;
 constexpr int kOutrunDefendersLunar = 2000;
 
 /// With `briefly`, the batch is held back a few seconds only, on a line that stays up, and the raid's battle is dated
-/// back on the server by the longest raid instead, so that the game plays on until the refusal comes.
-RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defendersBeasts = 0, bool briefly = false) {
+/// back on the server by the longest raid instead, so that the game plays on until the refusal comes. `onceStarted`
+/// runs when the game has started, before the raid.
+RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defendersBeasts = 0, bool briefly = false,
+                                                     const std::function<void()>& onceStarted = {}) {
     RaidOutrunByTheDefence raid;
     const std::int64_t player = test.ownPlayer();
     test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     raid.defender = test.aDefenderHeldForARaid(kOutrunDefendersLunar);
     if (defendersBeasts > 0) giveTheDefenderBeasts(test, raid.defender, defendersBeasts);
+    if (onceStarted) onceStarted();
     test.onServer([&](server::Context& context) {
         context.saves.setFields(raid.defender, {}, ValueMap{{"medals", kRaidersMedals}});
     });
@@ -4364,6 +4369,72 @@ TEST_F(EarnedOnce, AMissionAndAStoreItemOfARaidsLevelTakenBackComeAgainWithTheLe
     EXPECT_EQ(mission->m_ProgressStatus, SkillPointManager::kStatusComplete) << "the level completes it again";
     EXPECT_EQ(completionDialogsOf(kLevelMission).size(), 1U) << "and says so once";
     EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen) << "the level unlocks it again";
+}
+
+// As the row before, for a player at level four, referred by a friend, whom the raid brings level five: the referred
+// tier's gift and notice; and a store item whose other condition the player met before the raid (lunar once reached).
+// The take-back closes the tier's notice with its gift, and leaves the item waiting for the level alone; the level,
+// reached again, brings the tier once and unlocks the item though the lunar was spent before the take-back.
+TEST_F(EarnedOnce, ARaidsLevelTakenBackKeepsWhatThePlayerMetAndClosesItsReferralNotice) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kLevelFive = 5;
+    constexpr int kLevelFiveItem = 403;
+    constexpr int kLunarOnceReached = 1000;
+    const std::int64_t referrer = addPlayer("Ann");
+    const std::int64_t own = ownPlayer();
+    onServer([&](server::Context& context) {
+        context.saves.setFields(
+            own, {},
+            ValueMap{{"level", kLevelFive - 1}, {"referringPlayerId", referrer}, {"currency", kLunarOnceReached}});
+    });
+    Ref<StoreItemVO> item;
+    auto lunar = make<GameConditionVO>();
+    lunar->m_Type = EventManager::kConditionHasLunar;
+    lunar->m_Count = kLunarOnceReached;
+    lunar->m_ComparisonFunction = GameConditionVO::kCompareProgress;
+    const auto withTheLunarCondition = [&item, &lunar] {
+        item = StoreManager::getItemById(kLevelFiveItem);
+        if (!item) return;
+        item->m_Conditions.insert(item->m_Conditions.begin(), lunar);
+        StoreManager::updateStoreItems(*Player::player);
+    };
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 6, true, withTheLunarCondition);
+    ASSERT_TRUE(item);
+    ASSERT_GT(raid.battle, 0);
+    ASSERT_EQ(raid.levelBefore, kLevelFive - 1);
+    Player& player = *Player::player;
+    ASSERT_GE(player.level(), kLevelFive) << "the raid's experience brings level five";
+    ASSERT_TRUE(lunar->m_Status && lunar->m_Status->complete) << "reached before the raid";
+    ASSERT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen);
+    const auto referredGifts = [&player] {
+        const auto& gifts = player.m_PlayerSaveData->m_RewardGifts;
+        return std::ranges::count_if(gifts.values(),
+                                     [](const auto& gift) { return gift->getGiftSource() == kGiftSourceReferred; });
+    };
+    const auto tierNotices = [] {
+        return std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+            const auto info = refCast<InfoDialog>(dialog);
+            return info && !info->isClosed() &&
+                   info->infoText() == LocalizationManager::msg("referral_referred_reward", {kLevelFive});
+        });
+    };
+    ASSERT_EQ(referredGifts(), 1);
+    ASSERT_EQ(tierNotices(), 1);
+    // The player spends the lunar while the results wait; reached once, it still counts.
+    player.setCurrency(0);
+    DialogManager::onAndroidBackButton();
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(player.level(), kLevelFive - 1) << "the level taken back";
+    EXPECT_EQ(referredGifts(), 0) << "the tier's gift went with the level";
+    EXPECT_EQ(tierNotices(), 0) << "and so did its notice";
+    EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusLocked);
+
+    while (player.level() < kLevelFive) player.incXP(player.getXPToGoBeforeLevelingUp(), "test");
+    runFor(1000);
+    EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen)
+        << "the lunar reached before still counts";
+    EXPECT_EQ(referredGifts(), 1) << "the tier, once";
+    EXPECT_EQ(tierNotices(), 1);
 }
 
 // As the row before, with the results taken back while the victory panel is still open, and the account then opened
