@@ -121,6 +121,10 @@ enum class NextToFindTheRaid {
 struct AroundTheLoss {
     KilledAt at = KilledAt::kBeforeTheBatchRan;
     NextToFindTheRaid next = NextToFindTheRaid::kItsOwnStart;
+    /// How often the game that the row names tells the player that the raid counted lost: once where that game's
+    /// own loss is the one that the server took and the player has not been told of it yet, never where the other
+    /// device's loss was.
+    int told = 0;
 };
 
 class EarnedOnce;
@@ -2936,6 +2940,18 @@ int unfinishedRaidNotices() {
     }));
 }
 
+/// Closes the dialogs in front of the notice that a raid was never finished, and writes the picture of it.
+void pictureTheUnfinishedRaidNotice(const std::string& name) {
+    for (int closed = 0; closed < 10; ++closed) {
+        const auto front = refCast<InfoDialog>(DialogManager::getActive());
+        if (front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) break;
+        if (!DialogManager::getActive()) break;
+        DialogManager::closeDialog(DialogManager::getActive());
+        EarnedOnce::runFor(500);
+    }
+    Journey::savePicture(name);
+}
+
 /// What a raid killed around its registration left, on the server and in the game after the next start.
 struct RaidKilledUnregistered {
     int medalsBefore = 0;
@@ -3932,7 +3948,7 @@ TEST_F(EarnedOnce, ARaidCountedLostAsTheOtherDeviceStoresMedalsWonIsChargedOnTop
 /// medals at risk. Killed once the server took the loss, before the answer or after it, the device that charged the
 /// medals never stored them, and the other device's own report of the loss was refused as counted already.
 Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
-    const auto [at, next] = test.GetParam().loss;
+    const auto [at, next, toldOfTheLoss] = test.GetParam().loss;
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = test.addPlayer(
@@ -3992,7 +4008,10 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
     }
     if (next == NextToFindTheRaid::kTheOtherDevicesStart)
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
-    test.startAgain();
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(2000);
+    int told = unfinishedRaidNotices();
+    EarnedOnce::dismissDialogs();
     if (next == NextToFindTheRaid::kTheOtherDevicesReload) {
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
         test.makeTheSessionStale(player);
@@ -4001,13 +4020,70 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         EXPECT_TRUE(EarnedOnce::answerTheNotice());
     }
     EarnedOnce::runFor(20000);
+    told += unfinishedRaidNotices();
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
+    EXPECT_EQ(told, toldOfTheLoss) << "what the player is told of the loss";
     EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
     const int stored = test.storedMedalsOf(player);
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(stored), .shown = double(Player::player->getMedals()), .earned = double(kMedals + risk)};
+}
+
+/// The stored save marks a raid of the other device's, begun longer ago than a raid lasts, under the battle of that
+/// id, with the medals that losing it costs: the next start counts it lost. Gives the medals at risk.
+int aRaidOfTheOtherDevicesLeftUnfinished(EarnedOnce& test, std::int64_t battleId) {
+    constexpr int kMedals = 100;
+    const int risk = medals::rankChange(kMedals, kMedals, false);
+    const std::int64_t player = test.ownPlayer();
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {},
+                                ValueMap{{"medals", kMedals},
+                                         {"pvpMedalRisk", risk},
+                                         {"pvpBattleOpen", true},
+                                         {"pvpBattleDevice", "the other device"},
+                                         {"pvpBattleSts", context.now - raids::kLongestRaidSeconds - 10},
+                                         {"pvpBattleId", battleId}});
+    });
+    return risk;
+}
+
+// The loss that a start finds names a battle that the server cannot take it for, and the server refuses the upload
+// that carries it outright: the raid still counts lost here, its charge going up without the report, and the player
+// is told so as for a loss that the server took.
+TEST_F(EarnedOnce, ARaidsLossThatTheServerCannotTakeIsStillToldOf) {
+    Save::afterTutorial().prepare(*this);
+    const int risk = aRaidOfTheOtherDevicesLeftUnfinished(*this, 987654);
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss";
+    pictureTheUnfinishedRaidNotice("raid-loss-not-taken-told-at-the-start");
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(ownPlayer()), 100 + risk) << "the loss charged on the server";
+    EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "told once";
+}
+
+// The server takes the loss that a start found while a reload is on its way: the player is told of it once the
+// reload has brought the homeworld back, not on the player whose data the reload replaces.
+TEST_F(EarnedOnce, ARaidsLossTakenWhileAReloadIsOnItsWayIsToldAfterIt) {
+    Save::afterTutorial().prepare(*this);
+    const int risk = aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [] { GameLoader::forceReload(); };
+    runUntil(&Journey::playing);
+    runUntil([&transport] { return !transport.beforeThatBatch; });
+    runFor(20000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
+    pictureTheUnfinishedRaidNotice("raid-loss-told-after-the-reload");
+    dismissDialogs();
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "told once";
+    EXPECT_EQ(storedMedalsOf(ownPlayer()), 100 + risk) << "the loss charged on the server";
+    EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
@@ -4559,11 +4635,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ARaidCountedLostKilledBeforeTheLossLeftFoundByTheOtherDevice",
             &aRaidCountedLostKilledAroundItsLoss,
             {},
-            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart}},
+            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart, 1}},
         Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundAtItsNextStart",
             &aRaidCountedLostKilledAroundItsLoss,
             {},
-            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart}},
+            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart, 1}},
         Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundByTheOtherDevice",
             &aRaidCountedLostKilledAroundItsLoss,
             {},

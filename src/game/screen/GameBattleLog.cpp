@@ -22,6 +22,7 @@ void Game::tellOfUnfinishedRaid() {
         LocalizationManager::msg("raid_unfinished_title"),
         LocalizationManager::msg("raid_unfinished_info", {std::to_string(player.m_UnfinishedRaidMedalsLost)}));
     player.m_UnfinishedRaidMedalsLost = -1;
+    PvpManager::lossTold();
 }
 
 void Game::showOfflinePvpLog() {
