@@ -4071,11 +4071,10 @@ TEST_F(EarnedOnce, ARaidsLossThatTheServerCannotTakeIsStillToldOf) {
 TEST_F(EarnedOnce, ARaidsLossTakenWhileAReloadIsOnItsWayIsToldAfterIt) {
     Save::afterTutorial().prepare(*this);
     const int risk = aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
-    FaultyTransport& transport = spoil({FaultyTransport::kPass});
-    transport.beforeBatchWith = "finalizeBattle";
-    transport.beforeThatBatch = [] { GameLoader::forceReload(); };
+    // The batch with the loss is held back until the homeworld is in front; the reload begins before it leaves.
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis = 6000;
     runUntil(&Journey::playing);
-    runUntil([&transport] { return !transport.beforeThatBatch; });
+    GameLoader::forceReload();
     runFor(20000);
     EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
     pictureTheUnfinishedRaidNotice("raid-loss-told-after-the-reload");
