@@ -122,7 +122,7 @@ struct AroundTheLoss {
     KilledAt at = KilledAt::kBeforeTheBatchRan;
     NextToFindTheRaid next = NextToFindTheRaid::kItsOwnStart;
     /// How often the game that the row names tells the player that the raid counted lost: once where that game's
-    /// own loss is the one that the server took and the player has not been told of it yet, never where the other
+    /// own loss is the one that the server took and the player has not closed its notice yet, never where the other
     /// device's loss was.
     int told = 0;
 };
@@ -4003,8 +4003,10 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         });
 
     if (next != NextToFindTheRaid::kItsOwnStart) {
-        // The test's own start plays the other device: its storage holds another device's mark.
+        // The test's own start plays the other device: its storage holds another device's mark, and nothing of
+        // what the first device noted for itself.
         Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
+        if (Files::exists(Files::inStorage("raidLossToTell"))) Files::remove(Files::inStorage("raidLossToTell"));
     }
     if (next == NextToFindTheRaid::kTheOtherDevicesStart)
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
@@ -4083,6 +4085,24 @@ TEST_F(EarnedOnce, ARaidsLossTakenWhileAReloadIsOnItsWayIsToldAfterIt) {
     EXPECT_EQ(unfinishedRaidNotices(), 0) << "told once";
     EXPECT_EQ(storedMedalsOf(ownPlayer()), 100 + risk) << "the loss charged on the server";
     EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
+}
+
+// The loss's answer comes while another dialog is in front, so that its notice waits behind it; a reload forced just
+// then closes every dialog before the player saw the notice, and the player is told of the loss after the reload.
+TEST_F(EarnedOnce, ARaidsLossWhoseNoticeAReloadClosedUnseenIsToldAfterIt) {
+    Save::afterTutorial().prepare(*this);
+    aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [] { HudCreationManager::infoDialog("In front", "Not closed yet"); };
+    runUntil(&Journey::playing);
+    runUntil([] { return unfinishedRaidNotices() == 1; });
+    const auto front = refCast<InfoDialog>(DialogManager::getActive());
+    EXPECT_FALSE(front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title"))
+        << "the notice waits behind the dialog in front";
+    GameLoader::forceReload();
+    runFor(20000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other

@@ -169,7 +169,7 @@ public:
     /// the save shows taken for this device; a loss that counted otherwise is forgotten, one still on its way is told
     /// by its answer.
     static std::optional<int> lossToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
-    /// The player has been told of the raid's loss.
+    /// The player has closed the notice of the raid's loss, and so has been told of it.
     static void lossTold();
     /// What names a raid that a save marks under way, the same on every device: the mark of the device that fights it
     /// and when it began. Empty for a mark without a device, that of an older game.
