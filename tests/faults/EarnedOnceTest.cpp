@@ -4342,6 +4342,30 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByT
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
 }
 
+// As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
+// told why the results went; the next start tells of no raid never finished.
+TEST_F(EarnedOnce, ADefeatChargedAfterRefusedResultsKilledBeforeItsAnswerIsNotToldAsUnfinished) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    const int risk = killedStart([this] {
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+        std::deque<FaultyTransport::Fault> faults(10, FaultyTransport::kDropRequest);
+        faults.push_front(FaultyTransport::kNoReply);
+        dynamic_cast<FaultyTransport&>(HttpTransport::current()).faults = faults;
+        EarnedOnce::runUntil([&raid] { return Player::player->getMedals() == kRaidersMedals + raid.risk; });
+        EarnedOnce::runFor(3000);
+        return raid.risk;
+    });
+    ASSERT_LT(risk, 0);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the charge stored before the kill";
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "no raid told as never finished";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "charged once";
+}
+
 // As the row before, with this game alive: its upload that charges the defeat is held back on a slow line while the
 // other device, logged in meanwhile, finds the raid's mark and stores its own charge of the loss first. This game's
 // charge is refused as counted and taken back, on top of the save that it loads again: the defeat costs its medals
