@@ -123,6 +123,10 @@ enum class NextToFindTheRaid {
 struct AroundTheLoss {
     KilledAt at = KilledAt::kBeforeTheBatchRan;
     NextToFindTheRaid next = NextToFindTheRaid::kItsOwnStart;
+    /// How often the game that the row names tells the player that the raid counted lost: once where that game's
+    /// own loss is the one that the server took and the player has not closed its notice yet, never where the other
+    /// device's loss was.
+    int told = 0;
 };
 
 class EarnedOnce;
@@ -2938,6 +2942,18 @@ int unfinishedRaidNotices() {
     }));
 }
 
+/// Closes the dialogs in front of the notice that a raid was never finished, and writes the picture of it.
+void pictureTheUnfinishedRaidNotice(const std::string& name) {
+    for (int closed = 0; closed < 10; ++closed) {
+        const auto front = refCast<InfoDialog>(DialogManager::getActive());
+        if (front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) break;
+        if (!DialogManager::getActive()) break;
+        DialogManager::closeDialog(DialogManager::getActive());
+        EarnedOnce::runFor(500);
+    }
+    Journey::savePicture(name);
+}
+
 /// What a raid killed around its registration left, on the server and in the game after the next start.
 struct RaidKilledUnregistered {
     int medalsBefore = 0;
@@ -3934,7 +3950,7 @@ TEST_F(EarnedOnce, ARaidCountedLostAsTheOtherDeviceStoresMedalsWonIsChargedOnTop
 /// medals at risk. Killed once the server took the loss, before the answer or after it, the device that charged the
 /// medals never stored them, and the other device's own report of the loss was refused as counted already.
 Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
-    const auto [at, next] = test.GetParam().loss;
+    const auto [at, next, toldOfTheLoss] = test.GetParam().loss;
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = test.addPlayer(
@@ -3989,12 +4005,17 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         });
 
     if (next != NextToFindTheRaid::kItsOwnStart) {
-        // The test's own start plays the other device: its storage holds another device's mark.
+        // The test's own start plays the other device: its storage holds another device's mark, and nothing of
+        // what the first device noted for itself.
         Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
+        if (Files::exists(Files::inStorage("raidLossToTell"))) Files::remove(Files::inStorage("raidLossToTell"));
     }
     if (next == NextToFindTheRaid::kTheOtherDevicesStart)
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
-    test.startAgain();
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(2000);
+    int told = unfinishedRaidNotices();
+    EarnedOnce::dismissDialogs();
     if (next == NextToFindTheRaid::kTheOtherDevicesReload) {
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
         test.makeTheSessionStale(player);
@@ -4003,13 +4024,87 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         EXPECT_TRUE(EarnedOnce::answerTheNotice());
     }
     EarnedOnce::runFor(20000);
+    told += unfinishedRaidNotices();
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
+    EXPECT_EQ(told, toldOfTheLoss) << "what the player is told of the loss";
     EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
     const int stored = test.storedMedalsOf(player);
     EarnedOnce::reloadFromTheServer();
     return {.stored = double(stored), .shown = double(Player::player->getMedals()), .earned = double(kMedals + risk)};
+}
+
+/// The stored save marks a raid of the other device's, begun longer ago than a raid lasts, under the battle of that
+/// id, with the medals that losing it costs: the next start counts it lost. Gives the medals at risk.
+int aRaidOfTheOtherDevicesLeftUnfinished(EarnedOnce& test, std::int64_t battleId) {
+    constexpr int kMedals = 100;
+    const int risk = medals::rankChange(kMedals, kMedals, false);
+    const std::int64_t player = test.ownPlayer();
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {},
+                                ValueMap{{"medals", kMedals},
+                                         {"pvpMedalRisk", risk},
+                                         {"pvpBattleOpen", true},
+                                         {"pvpBattleDevice", "the other device"},
+                                         {"pvpBattleSts", context.now - raids::kLongestRaidSeconds - 10},
+                                         {"pvpBattleId", battleId}});
+    });
+    return risk;
+}
+
+// The loss that a start finds names a battle that the server cannot take it for, and the server refuses the upload
+// that carries it outright: the raid still counts lost here, its charge going up without the report, and the player
+// is told so as for a loss that the server took.
+TEST_F(EarnedOnce, ARaidsLossThatTheServerCannotTakeIsStillToldOf) {
+    Save::afterTutorial().prepare(*this);
+    const int risk = aRaidOfTheOtherDevicesLeftUnfinished(*this, 987654);
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss";
+    pictureTheUnfinishedRaidNotice("raid-loss-not-taken-told-at-the-start");
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(ownPlayer()), 100 + risk) << "the loss charged on the server";
+    EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "told once";
+}
+
+// The server takes the loss that a start found while a reload is on its way: the player is told of it once the
+// reload has brought the homeworld back, not on the player whose data the reload replaces.
+TEST_F(EarnedOnce, ARaidsLossTakenWhileAReloadIsOnItsWayIsToldAfterIt) {
+    Save::afterTutorial().prepare(*this);
+    const int risk = aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
+    // The batch with the loss is held back until the homeworld is in front; the reload begins before it leaves.
+    spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis = 6000;
+    runUntil(&Journey::playing);
+    GameLoader::forceReload();
+    runFor(20000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
+    pictureTheUnfinishedRaidNotice("raid-loss-told-after-the-reload");
+    dismissDialogs();
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "told once";
+    EXPECT_EQ(storedMedalsOf(ownPlayer()), 100 + risk) << "the loss charged on the server";
+    EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
+}
+
+// The loss's answer comes while another dialog is in front, so that its notice waits behind it; a reload forced just
+// then closes every dialog before the player saw the notice, and the player is told of the loss after the reload.
+TEST_F(EarnedOnce, ARaidsLossWhoseNoticeAReloadClosedUnseenIsToldAfterIt) {
+    Save::afterTutorial().prepare(*this);
+    aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
+    FaultyTransport& transport = spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [] { HudCreationManager::infoDialog("In front", "Not closed yet"); };
+    runUntil(&Journey::playing);
+    runUntil([] { return unfinishedRaidNotices() == 1; });
+    const auto front = refCast<InfoDialog>(DialogManager::getActive());
+    EXPECT_FALSE(front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title"))
+        << "the notice waits behind the dialog in front";
+    GameLoader::forceReload();
+    runFor(20000);
+    EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
@@ -4250,6 +4345,30 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByT
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
     reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
+}
+
+// As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
+// told why the results went; the next start tells of no raid never finished.
+TEST_F(EarnedOnce, ADefeatChargedAfterRefusedResultsKilledBeforeItsAnswerIsNotToldAsUnfinished) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    const int risk = killedStart([this] {
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+        std::deque<FaultyTransport::Fault> faults(10, FaultyTransport::kDropRequest);
+        faults.push_front(FaultyTransport::kNoReply);
+        dynamic_cast<FaultyTransport&>(HttpTransport::current()).faults = faults;
+        EarnedOnce::runUntil([&raid] { return Player::player->getMedals() == kRaidersMedals + raid.risk; });
+        EarnedOnce::runFor(3000);
+        return raid.risk;
+    });
+    ASSERT_LT(risk, 0);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the charge stored before the kill";
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "no raid told as never finished";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "charged once";
 }
 
 // As the row before, with this game alive: its upload that charges the defeat is held back on a slow line while the
@@ -4630,11 +4749,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ARaidCountedLostKilledBeforeTheLossLeftFoundByTheOtherDevice",
             &aRaidCountedLostKilledAroundItsLoss,
             {},
-            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart}},
+            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart, 1}},
         Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundAtItsNextStart",
             &aRaidCountedLostKilledAroundItsLoss,
             {},
-            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart}},
+            {KilledAt::kBeforeItsAnswer, NextToFindTheRaid::kItsOwnStart, 1}},
         Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundByTheOtherDevice",
             &aRaidCountedLostKilledAroundItsLoss,
             {},

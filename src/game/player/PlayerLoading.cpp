@@ -153,6 +153,11 @@ void Player::loadPlayerHandler() {
             }
         }
     }
+    if (isMainPlayer()) {
+        if (const std::optional<int> lost = PvpManager::lossToTellAtLoad(*m_PlayerSaveData, playerID)) {
+            m_UnfinishedRaidMedalsLost = *lost;
+        }
+    }
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;
     if (isMainPlayer()) {

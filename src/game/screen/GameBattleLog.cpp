@@ -1,6 +1,8 @@
+#include "game/GameLoader.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "managers/DialogManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/raids/PvpManager.h"
@@ -11,6 +13,15 @@ namespace {
 /// The players of a report are being fetched.
 bool s_ReportPending = false;
 
+/// The device forgets the raid's loss once the player has closed its notice: one that waits behind other dialogs, or
+/// that a kill ends on the screen, may not have been read. A reload closes every dialog itself, and leaves the loss
+/// noted, so that its own load tells of it again; so does the next start after a kill.
+void watchTheLossNotice(const Ref<Dialog>& notice) {
+    DialogManager::whenClosed(notice, [] {
+        if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) == 0) PvpManager::lossTold();
+    });
+}
+
 }  // namespace
 
 /// A raid whose game closed during the battle was counted as lost when the player's data loaded again, or when the
@@ -18,10 +29,11 @@ bool s_ReportPending = false;
 void Game::tellOfUnfinishedRaid() {
     Player& player = *Player::player;
     if (player.m_UnfinishedRaidMedalsLost < 0) return;
-    HudCreationManager::infoDialog(
+    const Ref<Dialog> notice = HudCreationManager::infoDialog(
         LocalizationManager::msg("raid_unfinished_title"),
         LocalizationManager::msg("raid_unfinished_info", {std::to_string(player.m_UnfinishedRaidMedalsLost)}));
     player.m_UnfinishedRaidMedalsLost = -1;
+    watchTheLossNotice(notice);
 }
 
 void Game::showOfflinePvpLog() {

@@ -3,12 +3,15 @@
 #include "platform/core/Core.h"
 #include "wire/Medals.h"
 
+#include <optional>
+
 namespace driftkin {
 
 class Battle;
 class BattleRecordData;
 class Player;
 class PlayerBattle;
+class PlayerSaveData;
 struct BattleLogRecordVO;
 
 /// Raids: medals, the search for an opponent, and the server's records of battles.
@@ -160,6 +163,14 @@ public:
     static void reportRaidCountedLost(const std::string& raid, int battleId, int risk);
     /// Whether the loss of that raid has been charged here and waits for the server to store the upload that holds it.
     static bool awaitsLossReport(const std::string& raid);
+    /// For a load of the player's save: the medals of a raid's loss charged on this device that the player has not
+    /// been told of, where it counts. That is a loss whose answer came (taken, or its report not taken at all, so
+    /// that it counts here) while the player that heard it was being replaced, and one whose answer a kill took that
+    /// the save shows taken for this device; a loss that counted otherwise is forgotten, one still on its way is told
+    /// by its answer.
+    static std::optional<int> lossToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
+    /// The player has closed the notice of the raid's loss, and so has been told of it.
+    static void lossTold();
     /// What names a raid that a save marks under way, the same on every device: the mark of the device that fights it
     /// and when it began. Empty for a mark without a device, that of an older game.
     static std::string raidOfMark(const std::string& device, std::uint32_t startedAt);
