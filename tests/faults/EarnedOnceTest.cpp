@@ -3504,6 +3504,49 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
+// A start counts the other device's raid lost, once its time is over, and the upload with the loss and its charge is
+// stored. Then an upload of that device's, written before it learnt of the loss, puts the raid's mark back into the
+// stored save, and a reload of this device finds the raid unfinished once more. The server counted its loss already,
+// with the charge that the save holds: the raid costs its risk once.
+TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 100;
+    constexpr int kRisk = -28;
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
+    // The mark as this version's game writes it, with the battle once its registration was answered.
+    Value startedAt;
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"pvpBattleId", battle}});
+        startedAt = context.saves.record(player)["pvpBattleSts"];
+    });
+    runUntil(&Journey::playing);
+    runFor(2000);
+    dismissDialogs();
+    runFor(5000);
+    ASSERT_EQ(storedMedalsOf(player), kMedals + kRisk) << "counted lost, and stored with its charge";
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {},
+                                ValueMap{{"pvpMedalRisk", kRisk},
+                                         {"pvpBattleOpen", true},
+                                         {"pvpBattleDevice", "the other device"},
+                                         {"pvpBattleSts", startedAt},
+                                         {"pvpBattleId", battle}});
+        context.players.requireReload(player);
+    });
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+    waitForTheForcedReload(player);
+    runFor(2000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kRisk) << "on the server, charged once";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "in the game";
+    EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the mark cleared";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "after the next start";
+}
+
 // The save is loaded again and counts the other device's raid lost, and the batch with that loss's report is held back
 // on a slow line; the player asks for a raid of their own meanwhile. Were the new raid to begin before the loss was
 // answered, its mark would go up in the place of the old raid's, and a kill then could leave the old raid's loss

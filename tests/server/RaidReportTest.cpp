@@ -705,6 +705,11 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
         EXPECT_EQ(settledStars(lost), 0) << asked << "the battle settled as lost";
         EXPECT_EQ(losses(lost), 1) << asked << "once";
     }
+    const Value again = batch(
+        lost.attacker, listOf(uploadWith(lost.attacker, 940, lossOf(mark, lost.battleId, "phone"), "again")))[1][0];
+    EXPECT_EQ(again[0][kItemError].asText(), fmt::format("{}again {}", kReportRefused, raids::kCountedLost))
+        << "the same device's loss in a later upload, under a token of its own, charges it again: refused as counted";
+    EXPECT_EQ(storedHomeworld(lost.attacker.playerId)["medals"].asInt(), 980) << "the loss charged once";
     for (const std::int64_t named : {lost.battleId, std::int64_t{0}}) {
         const Value reply = batch(lost.attacker, listOf(uploadWith(lost.attacker, 960, lossOf(mark, named, "tablet"),
                                                                    fmt::format("tablet-{}", named))))[1][0];

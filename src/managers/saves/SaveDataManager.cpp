@@ -408,9 +408,9 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         if (emptied && !record->hasChanges() && !record->getIsDeleted()) continue;
         s_DirtyObjects.add(*record);
     }
-    // The figures that a reported change moved and the player did not are the server's now, which the change then
-    // goes back in on top of: left as this game last knew them, the change would go up in place of what the server
-    // holds (medals that the other device won meanwhile).
+    // Of the records that a reported change moved, the figures that add up and that the player did not change are
+    // the server's now, which the change then goes back in on top of: left as this game last knew them, the change
+    // would go up in place of what the server holds (medals that the other device won meanwhile).
     for (const auto& [reapply, noted] : reported) {
         for (const NotedChanges::Share& share : noted->shares) {
             const Ref<VEZObject> record = getObjectByHash(VEZObject::hashOfPath(share.path));

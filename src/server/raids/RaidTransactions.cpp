@@ -395,7 +395,8 @@ Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string&
 /// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
 /// reported it first, and counts on that device only once taken. The same device's report again (a start after a
-/// kill) is answered as before; the other's is refused, and so is a loss of a battle whose results were reported,
+/// kill) on its own is answered as before, and refused inside a later upload, whose charge the save holds already;
+/// the other's is refused, and so is a loss of a battle whose results were reported,
 /// whether the report names the battle or only the raid whose mark the results named, and the loss of a raid whose
 /// registration registered no battle; the reply to a refusal then says why (`raids::kCountedLost`,
 /// `raids::kCountedByItsReport`, `raids::kNoBattle`), which older games do not read, and for which an
@@ -413,7 +414,11 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
                         call.playerId, raid);
             return listOf(true);
         }
-        return counted["device"].asText() == device ? listOf(true) : listOf(false, raids::kCountedLost);
+        // Inside an upload, the same device's loss of a charged loss comes with a charge of its own again, under a
+        // new token (the same upload sent again finds its token marked before this runs): the save holds the first
+        // charge, so this one is refused as counted, and the game takes it back.
+        if (counted["device"].asText() == device && !call.underToken) return listOf(true);
+        return listOf(false, raids::kCountedLost);
     }
     const std::int64_t battleId = report["battleId"].asInt64();
     Value battle;
