@@ -1433,8 +1433,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     charged by no device. Seed 74 finds the same break where a refused loss also clears the raid's mark (so that no
 //     later start charges it): its device A, killed during its raid, counts it lost at its next start and is killed
 //     so, and B's start then finds the mark
-//   the mark of a raid that counts already not written again by an upload (written, so that a start counts the raid
-//     lost twice): seed 428627, whose device B counts device A's raid lost, A then uploading its own mark of it
+//   the mark of a raid that counts already not written again by an upload, together with the refusal of the same
+//     device's loss again in a later upload (both left out, so that a start counts the raid lost twice and the
+//     server takes both charges; either one alone keeps the medals right): seed 428627, whose device B counts device
+//     A's raid lost, A then uploading its own mark of it
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
