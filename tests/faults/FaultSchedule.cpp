@@ -364,6 +364,12 @@ constexpr FaultyTransport::Fault kReportsFaultsBeforeTheReload[] = {FaultyTransp
 constexpr Action kRacedRewards[] = {Action::kOpenFromTheInbox, Action::kOpenFromTheFriendsList, Action::kCollect,
                                     Action::kClaim};
 
+/// One such schedule in this many settles the defence beside a gift, from a generator of that seed, under which none
+/// of the fixed seeds draws it.
+constexpr int kSettledBesideAGiftOdds = 2;
+constexpr std::uint32_t kSettledBesideAGiftSeed = 0x3c6ef372U;
+constexpr int kBatchesBesideTheSettlement = 8;
+
 void addADefenceLeftToSettle(Schedule& schedule) {
     std::mt19937 random(schedule.seed ^ kDefenceLeftToSettleSeed);
     const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
@@ -397,10 +403,25 @@ void addADefenceLeftToSettle(Schedule& schedule) {
     Step raidFirst = raid;
     raidFirst.reportFault = kReportsFaultsBeforeTheReload[below(std::size(kReportsFaultsBeforeTheReload))];
     const Step wait{.action = Action::kWait, .amount = kPastTheLongestRaid};
-    const std::vector<Step> steps = theRaidFirst ? std::vector<Step>{wait, raidFirst, reload, taken, takenElsewhere}
-                                                 : std::vector<Step>{wait, reload, raid, taken, takenElsewhere};
-    schedule.steps.insert(schedule.steps.end(), steps.begin(), steps.end());
+    std::vector<Step> steps = theRaidFirst ? std::vector<Step>{wait, raidFirst, reload, taken, takenElsewhere}
+                                           : std::vector<Step>{wait, reload, raid, taken, takenElsewhere};
     schedule.killAfterMillis = below(kLongestKillDelayMillis);
+    // Now and then, from a generator of its own, the defence is settled in a session of the device's own, beside a
+    // gift that the other device takes first, in place of the reload, the raid and the reward.
+    std::mt19937 beside(schedule.seed ^ kSettledBesideAGiftSeed);
+    if (std::uniform_int_distribution<int>(0, kSettledBesideAGiftOdds - 1)(beside) == 0) {
+        Step settling{.action = Action::kForcedReload,
+                      .amount = 1 + std::uniform_int_distribution<int>(0, kMostOwnChange - 1)(beside),
+                      .aGiftOpensAsTheDefenceSettles = true};
+        // The batches around the settlement pass, as a fault on the way would take the gift out of its batch.
+        settling.nextFaults.assign(kBatchesBesideTheSettlement, FaultyTransport::kPass);
+        steps = {wait, settling};
+        // The gift of lunar waits for it: no step before opens a gift.
+        std::erase_if(schedule.steps, [](const Step& step) {
+            return step.action == Action::kOpenFromTheInbox || step.action == Action::kOpenFromTheFriendsList;
+        });
+    }
+    schedule.steps.insert(schedule.steps.end(), steps.begin(), steps.end());
 }
 
 /// Now and then a raid of the player's is cut by a kill of its device, and once the schedule is over a device counts
@@ -597,6 +618,13 @@ std::string describe(const Schedule& schedule) {
             text.insert(text.size() - 1, step.action == Action::kRaid
                                              ? ", a gift opened just after it"
                                              : ", its batches untouched, a gift opened as its third load leaves");
+        }
+        if (step.aGiftOpensAsTheDefenceSettles) {
+            text.insert(text.size() - 1,
+                        fmt::format(", but none comes: the battle log loaded in the session as it is, a gift of lunar "
+                                    "opened as it comes, medals lost ({}) as the settlement's batch leaves, "
+                                    "the other device's upload of the gift stored before this one's",
+                                    step.amount));
         }
         if (step.findsLunarJustAfter) {
             text.insert(text.size() - 1,

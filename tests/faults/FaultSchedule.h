@@ -95,6 +95,13 @@ struct Step {
     /// than a few seconds into the battle; in that case the device first learns, as the battle goes on, whether its
     /// session went stale meanwhile.
     bool restAfterItsResults = false;
+    /// For a forced reload that ends a schedule with a defence left unreported: no reload comes; the device loads the
+    /// battle log as a start does, once the raid began longer ago than a raid lasts, so that it settles the defence
+    /// in a session of its own. A gift of lunar that waits is opened as the log comes, so that its check goes in the
+    /// batch that settles the defence; just before that batch leaves, the player loses medals of their own, the step's
+    /// amount. Before the gift's upload reaches the server, the other device's upload of the same gift is stored, so
+    /// that the server refuses this one, and nothing more goes up before the kill.
+    bool aGiftOpensAsTheDefenceSettles = false;
 };
 
 /// A start after a schedule for two that counts the player's raid lost, killed around the batch that carries the loss;

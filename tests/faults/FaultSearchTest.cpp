@@ -92,6 +92,8 @@ constexpr char kOtherProof[] = "other proof";
 constexpr char kOtherDevicesUuid[] = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 /// The call that moves the device to the save of the account that it signed in to.
 constexpr char kMovesTheDevice[] = "reassocGameCenterId";
+/// The call by which an upload confirms that a gift was opened.
+constexpr char kConfirmsAGift[] = "confirmGiftReceived";
 constexpr int kGiftOfLunar = 500;
 /// The paid purchase's order, and what was paid for it, in cents.
 constexpr char kOrder[] = "GPA.SEARCH";
@@ -245,9 +247,13 @@ protected:
         // counted lost costs some: with none, a loss costs nothing, and a raid counted both won and lost would
         // show only in its battle's settlement.
         m_MedalsAtTheStart = m_Medals;
+        // So too where the player loses medals of their own as a defence is settled, so that the loss shows.
         const bool aRaidLeftByAReload =
             std::ranges::any_of(schedule.steps, [](const Step& step) { return step.restAfterStep >= 0; });
-        if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload) {
+        const bool medalsLostAsADefenceSettles =
+            std::ranges::any_of(schedule.steps, &Step::aGiftOpensAsTheDefenceSettles);
+        if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload ||
+            medalsLostAsADefenceSettles) {
             m_MedalsAtTheStart += kMedalsGiven;
             onServer([this](server::Context& context) {
                 context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
@@ -607,6 +613,7 @@ protected:
                 return;
             }
             case Action::kForcedReload:
+                if (step.aGiftOpensAsTheDefenceSettles) return settleBesideAGift(step, ledger);
                 onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
                 return;
             case Action::kMove:
@@ -788,6 +795,60 @@ protected:
         playOn(kComeBackPatienceMillis,
                [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
     }
+
+    /// Settles the defence left unreported in the session that the device holds, as a start does when it loads the
+    /// battle log, beside a gift of lunar whose check goes in the settlement's batch; the player's medals change just
+    /// before that batch leaves. The other device's upload of the gift is stored before this one's, so that the server
+    /// refuses it; once the refusal has come, nothing more reaches the server before the kill.
+    void settleBesideAGift(const Step& step, Ledger& ledger) {
+        if (!playingAsThePlayer()) return;
+        const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+        const auto gift =
+            std::ranges::find(gifts, kGiftOfLunar, [](const Ref<GiftVO>& each) { return each->m_GiftValue; });
+        if (gift == gifts.end() || !playingAsThePlayer()) return;
+        s_GiftBesideTheSettlement = *gift;
+        PvpManager::s_BattleLog.clear();
+        TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+        FaultyTransport& transport = *m_Transport;
+        transport.beforeBatchWith = "finalizeBattle";
+        transport.beforeThatBatch = [this, &transport, &ledger, lost = step.amount] {
+            if (playingAsThePlayer() && Player::player->m_PlayerDataLoaded) {
+                const int before = Player::player->getMedals();
+                Player::player->adjustMedals(-lost);
+                if (Player::player->getMedals() != before)
+                    ledger.own.push_back({.medals = Player::player->getMedals() - before});
+            }
+            SaveDataManager::exec();
+            transport.beforeBatchWith = kConfirmsAGift;
+            transport.beforeThatBatch = [this] {
+                onServer([this](server::Context& context) {
+                    context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ? AND value = ?",
+                                   int{GiftVO::kGiftStatusReceived}, m_Player, kGiftOfLunar);
+                    const int stored = context.saves.record(m_Player)["currency"].asInt();
+                    context.saves.setFields(m_Player, {}, ValueMap{{"currency", stored + kGiftOfLunar}});
+                });
+            };
+        };
+        const int refusals = SaveDataManager::refusedUploads();
+        PvpManager::loadBattleLog();
+        constexpr std::int64_t kSettlementPatienceMillis = 60'000;
+        playOn(kSettlementPatienceMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+        TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+        s_GiftBesideTheSettlement = nullptr;
+        transport.beforeBatchWith.clear();
+        transport.beforeThatBatch = nullptr;
+        std::ranges::fill(transport.faults, FaultyTransport::kDropRequest);
+    }
+
+    /// Opens the gift once the battle log has come, just before the channel takes a batch, so that its check goes in
+    /// the batch that settles the defence.
+    static void openTheGiftOnceTheLogHasCome() {
+        if (PvpManager::s_BattleLog.empty() || !s_GiftBesideTheSettlement) return;
+        TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+        GiftManager::giveThisGift(*std::exchange(s_GiftBesideTheSettlement, nullptr), nullptr);
+    }
+
+    static inline Ref<GiftVO> s_GiftBesideTheSettlement;
 
     /// Whether the battle has ended and its results were granted: the end of a raid's battle grants them as it
     /// comes.
@@ -1066,7 +1127,11 @@ protected:
                                            : 0;
         const int medals = std::max(0, m_MedalsAtTheStart + raidMedals);
         const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
-        if (!raidedByThePlayer) {
+        // The player's own change of medals, where one was made, is counted with both devices' changes below.
+        const auto changedMedals = [](const Ledger* of) {
+            return of && std::ranges::any_of(of->own, [](const OwnChange& change) { return change.medals != 0; });
+        };
+        if (!raidedByThePlayer && !changedMedals(&ledger) && !changedMedals(otherLedger)) {
             EXPECT_EQ(found.medals, medals) << "the raid's medals, once";
         }
         // One raid by the player at most on each device, each registered once and listed once.
@@ -1413,6 +1478,11 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     whose medals count the defence twice (48 where 24) once a reload has added them to what the server stored
 //   the server's credit of a defence's medals left out when its settlement rides inside the upload that holds them
 //     (credited on top of them): seeds 1, 9, 12, 55, 58, 71, 2837, 181444, 222036 and 285136
+//   a defence's settlement inside the upload that holds its medals (sent on its own, last in its batch, the medals
+//     added as its answer comes while the server credits its own copy): seed 16, whose device A loads the battle log
+//     in its own session, loses medals of its own as the settlement leaves, and has the upload of a gift opened
+//     beside it refused, the other device's upload of the gift stored first; the defence's medals are lost (95 where
+//     104)
 //   a change whose report rides inside the upload (a raid's loss) applied again on top of a reload's merged figures
 //     (left inside them, so that a refused loss gives back more than its charge took there): seed 190, whose device A's
 //     raid is left by a reload while device B, waiting longer than a raid lasts, counts it lost at a reload of its own
@@ -1447,7 +1517,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U));
+                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
