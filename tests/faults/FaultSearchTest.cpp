@@ -797,9 +797,9 @@ protected:
     }
 
     /// Settles the defence left unreported in the session that the device holds, as a start does when it loads the
-    /// battle log, beside a gift of lunar whose check goes in the settlement's batch; the player's medals change just
-    /// before that batch leaves. The other device's upload of the gift is stored before this one's, so that the server
-    /// refuses it; once the refusal has come, nothing more reaches the server before the kill.
+    /// battle log, beside a gift of lunar whose check goes in the settlement's batch; the player loses medals of their
+    /// own just before that batch leaves. The other device's upload of the gift is stored before this one's, so that
+    /// the server refuses it; once the refusal has come, nothing more reaches the server before the kill.
     void settleBesideAGift(const Step& step, Ledger& ledger) {
         if (!playingAsThePlayer()) return;
         const std::vector<Ref<GiftVO>> gifts = waitingGifts();
