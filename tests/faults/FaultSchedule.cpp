@@ -364,8 +364,8 @@ constexpr FaultyTransport::Fault kReportsFaultsBeforeTheReload[] = {FaultyTransp
 constexpr Action kRacedRewards[] = {Action::kOpenFromTheInbox, Action::kOpenFromTheFriendsList, Action::kCollect,
                                     Action::kClaim};
 
-/// One such schedule in this many settles the defence beside a gift, from a generator of that seed, under which none
-/// of the fixed seeds draws it.
+/// One such schedule in this many settles the defence beside a gift, from a generator of that seed, under which of
+/// the fixed seeds only seed 16, added for it, draws it.
 constexpr int kSettledBesideAGiftOdds = 2;
 constexpr std::uint32_t kSettledBesideAGiftSeed = 0x3c6ef372U;
 constexpr int kBatchesBesideTheSettlement = 8;
