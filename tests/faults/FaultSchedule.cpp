@@ -451,6 +451,99 @@ void addALossCut(Schedule& schedule) {
                                  .killAfterMillis = below(kLongestKillAfterTheLossMillis)};
 }
 
+/// Whether the schedule waits longer than a raid lasts, as the shapes do that set their raid beside a reload or a
+/// defence of their own.
+bool waitsPastTheLongestRaid(const Schedule& schedule) {
+    return std::ranges::any_of(schedule.steps, [](const Step& step) {
+        return step.action == Action::kWait && step.amount == kPastTheLongestRaid;
+    });
+}
+
+/// Now and then the player's one raid begins once the raider's homeworld is no longer held for them, so that the server
+/// answers its registration without a battle, and its device is killed while the battle runs, after the upload that
+/// marks the raid under way in the stored save: the device's next start finds the mark of a raid that never counted.
+/// The raid is this device's, whose start after the schedule finds it. Drawn from a generator of its own, whose
+/// seed is one under which none of the fixed seeds draws it, so that they play as they did; only a schedule with one
+/// raid by the player that no other device's start or reload cuts in two, and that no other shape sets beside a reload
+/// or a defence, draws it.
+constexpr int kARaidWithoutABattleOdds = 2;
+constexpr std::uint32_t kARaidWithoutABattleSeed = 0x628a3eb6U;
+/// The kill comes this long into the battle at the least, once the registration's answer and the next upload have
+/// come, and within this much more.
+constexpr int kFewestUnregisteredKillMillis = 6000;
+constexpr int kLongestUnregisteredKillMillis = 12'000;
+
+void addARaidWithoutABattle(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ kARaidWithoutABattleSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kARaidWithoutABattleOdds) != 0) return;
+    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 ||
+        waitsPastTheLongestRaid(schedule))
+        return;
+    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
+    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0) return;
+    raid.beginsOnceTheHoldIsOver = true;
+    raid.device = kThisDevice;
+    raid.registrationFault = FaultyTransport::kPass;
+    raid.killedAfterMillis = kFewestUnregisteredKillMillis + below(kLongestUnregisteredKillMillis);
+}
+
+/// Now and then the player's one raid ends while its device has no connection, which comes back only once the raider's
+/// game has settled the raid as a defence won, the raid having begun longer ago than a raid lasts: the server refuses
+/// the report of a win, and the device is killed before what the defeat costs goes up, so that a later start, of
+/// either device, charges it. Drawn from a generator of its own, whose seed is one under which none of the fixed seeds
+/// draws it, so that they play as they did; only a schedule with one raid by the player, to be fought to its end, that
+/// no other shape has cut, left by a reload or set beside a defence draws it.
+constexpr int kADefenceFirstOdds = 2;
+constexpr std::uint32_t kADefenceFirstSeed = 0x704b9d2fU;
+
+void addADefenceSettledBeforeTheReport(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ kADefenceFirstSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kADefenceFirstOdds) != 0) return;
+    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 || schedule.aLossCut ||
+        waitsPastTheLongestRaid(schedule))
+        return;
+    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
+    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0 || raid.killedAfterMillis ||
+        raid.beginsOnceTheHoldIsOver)
+        return;
+    raid.theDefenceSettlesFirst = true;
+    raid.registrationFault = FaultyTransport::kPass;
+    raid.reportFault = FaultyTransport::kPass;
+}
+
+/// Now and then the player's one raid is cut by a kill of its device once the server has registered it, and the other
+/// device raids another homeworld just after, within a raid's length, while the stored save marks the first raid and
+/// nothing has counted it: the first device's next start must still find that mark. Drawn from a generator of its own,
+/// whose seed is one under which none of the fixed seeds draws it, so that they play as they did; only a schedule with
+/// one raid by the player that no other shape has cut, left by a reload or set beside a defence draws it.
+constexpr int kTwoRaidsAtOnceOdds = 2;
+constexpr std::uint32_t kTwoRaidsAtOnceSeed = 0xe04fda81U;
+constexpr int kFewestFirstRaidKillMillis = 4000;
+
+void addTwoRaidsAtOnce(Schedule& schedule) {
+    std::mt19937 random(schedule.seed ^ kTwoRaidsAtOnceSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    if (below(kTwoRaidsAtOnceOdds) != 0) return;
+    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 || schedule.aLossCut ||
+        waitsPastTheLongestRaid(schedule))
+        return;
+    const auto at = std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
+    Step& raid = *at;
+    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0 || raid.beginsOnceTheHoldIsOver ||
+        raid.theDefenceSettlesFirst)
+        return;
+    raid.registrationFault = FaultyTransport::kPass;
+    raid.killedAfterMillis = kFewestFirstRaidKillMillis + below(kLongestRaidKillMillis);
+    const Step second{.action = Action::kRaidAnother,
+                      .amount = 1 + below(kMostOwnChange),
+                      .pauseMillis = below(kShortPauseMillis),
+                      .device = kOtherDevice - raid.device,
+                      .onASecondHomeworld = true};
+    schedule.steps.insert(at + 1, second);
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -555,6 +648,9 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     addARaidByThePlayer(schedule);
     addADefenceLeftToSettle(schedule);
     addALossCut(schedule);
+    addARaidWithoutABattle(schedule);
+    addADefenceSettledBeforeTheReport(schedule);
+    addTwoRaidsAtOnce(schedule);
     return schedule;
 }
 
@@ -591,7 +687,7 @@ bool endsInAnError(const Schedule& schedule) {
 bool killedDuringAStep(const Schedule& schedule, int device) {
     return std::ranges::any_of(schedule.steps, [device](const Step& step) {
         return step.device == device && (step.action == Action::kMove || step.action == Action::kRaidAnother) &&
-               step.killedAfterMillis.has_value();
+               (step.killedAfterMillis.has_value() || step.theDefenceSettlesFirst);
     });
 }
 
@@ -654,6 +750,15 @@ std::string describe(const Schedule& schedule) {
                         fmt::format(", its battle going on after step {} from {}", step.restAfterStep + 1,
                                     step.restAfterItsResults ? "its results" : "a few seconds in"));
         }
+        if (step.beginsOnceTheHoldIsOver) {
+            text.insert(text.size() - 1, ", begun once the raider's homeworld is no longer held for the player");
+        }
+        if (step.theDefenceSettlesFirst) {
+            text.insert(text.size() - 1,
+                        ", its device without a connection from the battle's end until the raider has settled it as a "
+                        "defence, and killed a few seconds after its report's answer");
+        }
+        if (step.onASecondHomeworld) text.insert(text.size() - 1, ", on a homeworld other than the raider's");
         if (step.killedAfterMillis) {
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,
                                                      step.action == Action::kMove ? "move" : "battle"));

@@ -102,6 +102,18 @@ struct Step {
     /// amount. Before the gift's upload reaches the server, the other device's upload of the same gift is stored, so
     /// that the server refuses this one, and nothing more goes up before the kill.
     bool aGiftOpensAsTheDefenceSettles = false;
+    /// For a raid by the player: the player looks at the raider's homeworld and begins the battle only once the server
+    /// no longer holds it for them, so that the registration is answered without a battle. The batches of the
+    /// registration and of the upload that marks the raid in the stored save pass.
+    bool beginsOnceTheHoldIsOver = false;
+    /// For a raid by the player: the device loses its connection as the battle ends, before the report has gone up,
+    /// and gets it back only once the raid began longer ago than a raid lasts and the raider's game has settled the
+    /// raid as a defence won. The report then reaches the server, and nothing after it before the device is killed,
+    /// a few seconds after the answer: what the refusal of a win costs goes up from another start.
+    bool theDefenceSettlesFirst = false;
+    /// For a raid by the player: the raid is on a homeworld of its own, another than the raider's, which a raid of the
+    /// other device's may hold at the same time.
+    bool onASecondHomeworld = false;
 };
 
 /// A start after a schedule for two that counts the player's raid lost, killed around the batch that carries the loss;
@@ -174,7 +186,8 @@ bool killedJustAfterARefusal(const Schedule& schedule);
 constexpr std::int64_t kLongestWaitForARefusalMillis = FaultyTransport::kDelayMillis + 2000;
 /// Whether its last step is an error that nothing catches, which ends the start.
 bool endsInAnError(const Schedule& schedule);
-/// Whether the device is killed in the middle of a move, or of a raid by the player, of a schedule for two.
+/// Whether the device is killed in the middle of a move, or of a raid by the player (or just after its report, where
+/// the defence settles first), of a schedule for two.
 bool killedDuringAStep(const Schedule& schedule, int device);
 /// The schedule in words, with the batches that it spoils.
 std::string describe(const Schedule& schedule);

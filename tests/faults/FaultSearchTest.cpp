@@ -252,8 +252,12 @@ protected:
             std::ranges::any_of(schedule.steps, [](const Step& step) { return step.restAfterStep >= 0; });
         const bool medalsLostAsADefenceSettles =
             std::ranges::any_of(schedule.steps, &Step::aGiftOpensAsTheDefenceSettles);
+        // And where a raid that never counted must cost nothing, or a win refused as a defence must cost its defeat.
+        const bool aRaidWhoseCostMustShow = std::ranges::any_of(schedule.steps, [](const Step& step) {
+            return step.beginsOnceTheHoldIsOver || step.theDefenceSettlesFirst;
+        });
         if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload ||
-            medalsLostAsADefenceSettles) {
+            medalsLostAsADefenceSettles || aRaidWhoseCostMustShow) {
             m_MedalsAtTheStart += kMedalsGiven;
             onServer([this](server::Context& context) {
                 context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
@@ -689,11 +693,12 @@ protected:
         const Ref<Game> game = Game::getInstance();
         if (!playingAsThePlayer() || !game || game->m_Battle) return;
         // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
-        // starting save.
-        onServer([this](server::Context& context) {
-            context.saves.setFields(m_Raider, {}, ValueMap{{"currency", kRaidersLunar}});
+        // starting save; so does a second homeworld, made as the step begins for the same reason.
+        const std::int64_t defender = step.onASecondHomeworld ? addPlayer("Second raider") : m_Raider;
+        onServer([this, defender](server::Context& context) {
+            context.saves.setFields(defender, {}, ValueMap{{"currency", kRaidersLunar}});
             context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           m_Raider, m_Player, context.now);
+                           defender, m_Player, context.now);
         });
         const auto spoilTheReport = [this, fault = step.reportFault] {
             if (fault == FaultyTransport::kPass) return;
@@ -711,9 +716,29 @@ protected:
         } else {
             spoilTheReport();
         }
+        // The connection goes as the report leaves: none of the device's batches reach the server from then on, until
+        // the raider's game has settled the raid. The faults that the schedule drew for them are kept for a raid that
+        // the defence does not settle.
+        auto keptFaults = std::make_shared<std::deque<FaultyTransport::Fault>>();
+        if (step.theDefenceSettlesFirst) {
+            m_Transport->beforeBatchWith = "finalizeBattle";
+            m_Transport->beforeThatBatch = [this, keptFaults] {
+                *keptFaults = m_Transport->faults;
+                m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kDropRequest);
+            };
+        }
         // Out of the homeworld's play while the battle runs, on the player's save all the same.
         const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
-        PvpManager::battlePlayer(m_Raider);
+        // The player looks at the homeworld for longer than the server holds it for them before beginning the raid.
+        if (step.beginsOnceTheHoldIsOver) {
+            playOn(kPastTheHoldMillis);
+            if (!playingAsThePlayer() || game->m_Battle) return;
+            // The registration and the upload that marks the raid in the stored save go up as they are.
+            constexpr std::size_t kBatchesOfTheMark = 4;
+            for (std::size_t batch = 0; batch < kBatchesOfTheMark && batch < m_Transport->faults.size(); ++batch)
+                m_Transport->faults[batch] = FaultyTransport::kPass;
+        }
+        PvpManager::battlePlayer(defender);
         // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
         // for it, so that it does not begin unseen in a later step.
         constexpr std::int64_t kLoadPatienceMillis = 180'000;
@@ -794,6 +819,48 @@ protected:
         dismissDialogs();
         playOn(kComeBackPatienceMillis,
                [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
+        if (step.theDefenceSettlesFirst) reportOnceTheDefenceIsSettled(won, *keptFaults);
+    }
+
+    /// A raid won whose report the device could not send: the device has no connection until the raid began longer
+    /// ago than a raid lasts, and the raider's game, loading its battle log, settles the raid as a defence won. The
+    /// report then reaches the server, which refuses the win as that defence, and nothing after it does: the device
+    /// is killed a few seconds after the answer, before what the defeat costs has gone up. A raid lost, or one that
+    /// the server did not register, goes on with the faults that the schedule drew.
+    void reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults) {
+        m_Transport->beforeBatchWith.clear();
+        m_Transport->beforeThatBatch = nullptr;
+        Value battle;
+        onServer([&](server::Context& context) {
+            battle = context.db.row(
+                "SELECT id, battle_time FROM raid_battles WHERE attacker_id = ? AND battle_type IN (1, 2) "
+                "AND finalized = 0 ORDER BY id DESC LIMIT 1",
+                m_Player);
+        });
+        if (!won || battle.isNull() || keptFaults.empty()) {
+            if (!keptFaults.empty()) m_Transport->faults = keptFaults;
+            return;
+        }
+        std::int64_t now = 0;
+        onServer([&](server::Context& context) { now = context.now; });
+        constexpr std::int64_t kPastTheRaidSeconds = 10;
+        const std::int64_t over = battle["battle_time"].asInt64() + raids::kLongestRaidSeconds + kPastTheRaidSeconds;
+        playOn(std::max<std::int64_t>(0, over - now) * 1000);
+        try {
+            callAs(m_Raider, "finalizeBattle",
+                   {ValueMap{
+                       {"defenderId", m_Raider}, {"battleId", battle["id"]}, {"starRating", 0}, {"lunarStolen", 0}}});
+        } catch (const std::exception&) {
+            // Settled already.
+        }
+        // The next batch that leaves, the report's again, reaches the server; none after it does.
+        m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kDropRequest);
+        m_Transport->faults.front() = FaultyTransport::kPass;
+        constexpr std::int64_t kReportPatienceMillis = 120'000;
+        playOn(kReportPatienceMillis, [this] { return m_Transport->faults.size() < kScheduledBatches; });
+        constexpr std::int64_t kKilledAfterTheAnswerMillis = 3000;
+        playOn(kKilledAfterTheAnswerMillis);
+        m_KilledDuringTheMove = true;
     }
 
     /// Settles the defence left unreported in the session that the device holds, as a start does when it loads the
@@ -1015,6 +1082,8 @@ protected:
         // the raids whose loss the server took, each found never finished by a device.
         ValueList playersRaids;
         std::set<std::string> raidsLost;
+        // The marks of the raids whose registration the server answered without a battle.
+        std::set<std::string> raidsRefused;
         // The medals at risk that the server wrote into the stored save as it registered each raid, by the raid's
         // mark. They stand in the save until the game's own upload of the mark comes, and in its place when the
         // server's were there first (a reload then keeps the server's), so a loss may charge them instead of those that
@@ -1022,7 +1091,7 @@ protected:
         std::map<std::string, int> registeredRisks;
         onServer([&](server::Context& context) {
             playersRaids = context.db.rows(
-                "SELECT star_rating, lunar_stolen, finalized FROM raid_battles WHERE attacker_id = ?", m_Player);
+                "SELECT star_rating, lunar_stolen, finalized, raid FROM raid_battles WHERE attacker_id = ?", m_Player);
             for (const Value& raid : context.db.rows("SELECT raid, attacker_medals, defender_medals FROM raid_battles "
                                                      "WHERE attacker_id = ? AND raid IS NOT NULL",
                                                      m_Player)) {
@@ -1031,6 +1100,10 @@ protected:
             }
             for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player)) {
                 raidsLost.insert(lost["raid"].asText());
+            }
+            for (const Value& refused :
+                 context.db.rows("SELECT raid FROM raid_refusals WHERE attacker_id = ?", m_Player)) {
+                raidsRefused.insert(refused["raid"].asText());
             }
             const Value battle = context.db.row(
                 "SELECT lunar_stolen, star_rating, finalized, attacker_medals, defender_medals FROM raid_battles "
@@ -1058,9 +1131,12 @@ protected:
         std::optional<Ledger> other;
         if (otherAsPlayed) other = *otherAsPlayed;
         Ledger* otherLedger = other ? &*other : nullptr;
+        // A battle registered by a raid's mark is that raid's alone: two raids of the two devices may end alike.
         const auto settledAsFoughtBy = [&playersRaids](const Ledger& raider) {
             return std::ranges::any_of(playersRaids, [&raider](const Value& battle) {
-                return battle["finalized"].asBool() && battle["star_rating"].asInt() == raider.raidStars &&
+                const bool itsRaid =
+                    battle["raid"].isNull() || raider.raidMark.empty() || battle["raid"].asText() == raider.raidMark;
+                return itsRaid && battle["finalized"].asBool() && battle["star_rating"].asInt() == raider.raidStars &&
                        battle["lunar_stolen"].asInt() == raider.raidLunarTaken;
             });
         };
@@ -1224,8 +1300,14 @@ protected:
                 }
                 return risks;
             };
-            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf](
-                                      const Ledger& of, bool cut) {
+            // A raid whose registration the server answered without a battle, and that no later registration of the
+            // same raid registered, never counted: it costs nothing, whichever start finds its mark.
+            const auto registeredNoBattle = [&raidsRefused, &registeredRisks](const Ledger& of) {
+                return !of.raidMark.empty() && raidsRefused.contains(of.raidMark) &&
+                       !registeredRisks.contains(of.raidMark);
+            };
+            const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf,
+                                   &registeredNoBattle](const Ledger& of, bool cut) {
                 std::vector<std::pair<int, int>> sums{{0, 0}};
                 for (const OwnChange& change : of.own)
                     sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -1242,7 +1324,7 @@ protected:
                         if (!cut) continue;
                     }
                     if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(sums[count]);
-                    if (of.raidBegan && withoutTheResults) {
+                    if (of.raidBegan && withoutTheResults && !registeredNoBattle(of)) {
                         for (const int risk : risksOf(of))
                             kept.emplace_back(sums[count].first, sums[count].second + risk);
                     }
@@ -1507,6 +1589,20 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     device's loss again in a later upload (both left out, so that a start counts the raid lost twice and the
 //     server takes both charges; either one alone keeps the medals right): seed 428627, whose device B counts device
 //     A's raid lost, A then uploading its own mark of it
+//   the loss of a raid whose registration registered no battle refused, the refusal's mark kept (taken and charged):
+//     seed 31, whose device A begins its raid once the raider's homeworld is no longer held for the player, so that the
+//     server answers the registration without a battle, and is killed while the battle runs, after the upload that
+//     marked the raid; A's next start counts the raid lost, and its risk is charged for a raid that never counted (70
+//     medals where 109)
+//   a defeat that a refused win counts taken for the first upload that charges it, from either device (counted as
+//     charged when the server refused the win): seed 150, whose device A wins its raid without a connection until the
+//     raider has settled the raid as a defence, and is killed a few seconds after the report's refusal, before the
+//     defeat's charge went up; A's next start counts the raid lost, the server refuses it as counted, and no device
+//     charges the defeat (109 medals where 70)
+//   a raid's registration refused while the stored save marks another device's raid that the server holds and nothing
+//     has counted (registered, its mark written over the other's): seed 115, whose device A is killed in its raid once
+//     the server registered it, and whose device B raids another homeworld at once; A's raid is left that no save
+//     counts or marks
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -1517,7 +1613,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U));
+                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 31U, 150U,
+                                         115U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
