@@ -459,13 +459,25 @@ bool waitsPastTheLongestRaid(const Schedule& schedule) {
     });
 }
 
+/// The one raid by the player of a schedule, where a new shape may take it: no other device's start or reload cuts it
+/// in two, no shape that waits past the longest raid sets it beside a reload or a defence, and no other of these shapes
+/// took it; null otherwise.
+Step* theRaidToShape(Schedule& schedule) {
+    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 ||
+        waitsPastTheLongestRaid(schedule))
+        return nullptr;
+    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
+    const bool taken = raid.theOtherStartsDuringIt || raid.restAfterStep >= 0 || raid.beginsOnceTheHoldIsOver ||
+                       raid.theDefenceSettlesFirst;
+    return taken ? nullptr : &raid;
+}
+
 /// Now and then the player's one raid begins once the raider's homeworld is no longer held for them, so that the server
 /// answers its registration without a battle, and its device is killed while the battle runs, after the upload that
 /// marks the raid under way in the stored save: the device's next start finds the mark of a raid that never counted.
 /// The raid is this device's, whose start after the schedule finds it. Drawn from a generator of its own, whose
-/// seed is one under which none of the fixed seeds draws it, so that they play as they did; only a schedule with one
-/// raid by the player that no other device's start or reload cuts in two, and that no other shape sets beside a reload
-/// or a defence, draws it.
+/// seed is one under which none of the fixed seeds draws it, so that they play as they did; only a raid that
+/// `theRaidToShape` gives, with neither a fault of its registration nor a kill drawn for it, takes it.
 constexpr int kARaidWithoutABattleOdds = 2;
 constexpr std::uint32_t kARaidWithoutABattleSeed = 0x628a3eb6U;
 /// The kill comes this long into the battle at the least, once the registration's answer and the next upload have
@@ -477,23 +489,22 @@ void addARaidWithoutABattle(Schedule& schedule) {
     std::mt19937 random(schedule.seed ^ kARaidWithoutABattleSeed);
     const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     if (below(kARaidWithoutABattleOdds) != 0) return;
-    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 ||
-        waitsPastTheLongestRaid(schedule))
-        return;
-    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
-    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0) return;
-    raid.beginsOnceTheHoldIsOver = true;
-    raid.device = kThisDevice;
-    raid.registrationFault = FaultyTransport::kPass;
-    raid.killedAfterMillis = kFewestUnregisteredKillMillis + below(kLongestUnregisteredKillMillis);
+    // A raid whose registration or kill was aimed at an edge of its own keeps it.
+    Step* raid = theRaidToShape(schedule);
+    if (!raid || raid->registrationFault != FaultyTransport::kPass || raid->killedAfterMillis) return;
+    raid->beginsOnceTheHoldIsOver = true;
+    raid->device = kThisDevice;
+    raid->killedAfterMillis = kFewestUnregisteredKillMillis + below(kLongestUnregisteredKillMillis);
 }
 
 /// Now and then the player's one raid ends while its device has no connection, which comes back only once the raider's
 /// game has settled the raid as a defence won, the raid having begun longer ago than a raid lasts: the server refuses
 /// the report of a win, and the device is killed before what the defeat costs goes up, so that a later start, of
-/// either device, charges it. Drawn from a generator of its own, whose seed is one under which none of the fixed seeds
-/// draws it, so that they play as they did; only a schedule with one raid by the player, to be fought to its end, that
-/// no other shape has cut, left by a reload or set beside a defence draws it.
+/// either device, charges it. The raider's settlement is the call that the defender's game makes from its battle log,
+/// made for it on the server: no game of the raider's plays. Drawn from a generator of its own, whose seed is one under
+/// which none of the fixed seeds draws it, so that they play as they did; only a raid that `theRaidToShape` gives, to
+/// be fought to its end and with no loss cut after it, takes it. Its registration's and its report's faults are
+/// replaced.
 constexpr int kADefenceFirstOdds = 2;
 constexpr std::uint32_t kADefenceFirstSeed = 0x704b9d2fU;
 
@@ -501,23 +512,18 @@ void addADefenceSettledBeforeTheReport(Schedule& schedule) {
     std::mt19937 random(schedule.seed ^ kADefenceFirstSeed);
     const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     if (below(kADefenceFirstOdds) != 0) return;
-    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 || schedule.aLossCut ||
-        waitsPastTheLongestRaid(schedule))
-        return;
-    Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
-    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0 || raid.killedAfterMillis ||
-        raid.beginsOnceTheHoldIsOver)
-        return;
-    raid.theDefenceSettlesFirst = true;
-    raid.registrationFault = FaultyTransport::kPass;
-    raid.reportFault = FaultyTransport::kPass;
+    Step* raid = theRaidToShape(schedule);
+    if (!raid || schedule.aLossCut || raid->killedAfterMillis) return;
+    raid->theDefenceSettlesFirst = true;
+    raid->registrationFault = FaultyTransport::kPass;
+    raid->reportFault = FaultyTransport::kPass;
 }
 
 /// Now and then the player's one raid is cut by a kill of its device once the server has registered it, and the other
 /// device raids another homeworld just after, within a raid's length, while the stored save marks the first raid and
 /// nothing has counted it: the first device's next start must still find that mark. Drawn from a generator of its own,
-/// whose seed is one under which none of the fixed seeds draws it, so that they play as they did; only a schedule with
-/// one raid by the player that no other shape has cut, left by a reload or set beside a defence draws it.
+/// whose seed is one under which none of the fixed seeds draws it, so that they play as they did; only a raid that
+/// `theRaidToShape` gives, with no loss cut after it, takes it. Its registration's fault and its kill are replaced.
 constexpr int kTwoRaidsAtOnceOdds = 2;
 constexpr std::uint32_t kTwoRaidsAtOnceSeed = 0xe04fda81U;
 constexpr int kFewestFirstRaidKillMillis = 4000;
@@ -526,22 +532,16 @@ void addTwoRaidsAtOnce(Schedule& schedule) {
     std::mt19937 random(schedule.seed ^ kTwoRaidsAtOnceSeed);
     const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     if (below(kTwoRaidsAtOnceOdds) != 0) return;
-    if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1 || schedule.aLossCut ||
-        waitsPastTheLongestRaid(schedule))
-        return;
-    const auto at = std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
-    Step& raid = *at;
-    if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0 || raid.beginsOnceTheHoldIsOver ||
-        raid.theDefenceSettlesFirst)
-        return;
-    raid.registrationFault = FaultyTransport::kPass;
-    raid.killedAfterMillis = kFewestFirstRaidKillMillis + below(kLongestRaidKillMillis);
+    Step* raid = theRaidToShape(schedule);
+    if (!raid || schedule.aLossCut) return;
+    raid->registrationFault = FaultyTransport::kPass;
+    raid->killedAfterMillis = kFewestFirstRaidKillMillis + below(kLongestRaidKillMillis);
     const Step second{.action = Action::kRaidAnother,
                       .amount = 1 + below(kMostOwnChange),
                       .pauseMillis = below(kShortPauseMillis),
-                      .device = kOtherDevice - raid.device,
+                      .device = kOtherDevice - raid->device,
                       .onASecondHomeworld = true};
-    schedule.steps.insert(at + 1, second);
+    schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, second);
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ struct Step {
     /// For a raid by the player: the device loses its connection as the battle ends, before the report has gone up,
     /// and gets it back only once the raid began longer ago than a raid lasts and the raider's game has settled the
     /// raid as a defence won. The report then reaches the server, and nothing after it before the device is killed,
-    /// a few seconds after the answer: what the refusal of a win costs goes up from another start.
+    /// a few seconds after the answer: what the refusal of a win costs goes up from another start. A raid lost or not
+    /// registered has its device killed as the step ends.
     bool theDefenceSettlesFirst = false;
     /// For a raid by the player: the raid is on a homeworld of its own, another than the raider's, which a raid of the
     /// other device's may hold at the same time.

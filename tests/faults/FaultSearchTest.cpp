@@ -643,7 +643,12 @@ protected:
                 m_Transport->beforeThatBatch = nullptr;
                 return;
             case Action::kLogInElsewhere: logInElsewhere(); return;
-            case Action::kRaidAnother: raidTheRaider(step, ledger); return;
+            case Action::kRaidAnother:
+                raidTheRaider(step, ledger);
+                // Where the defence settles first the device is killed after the step, however the raid went, as the
+                // check takes it to be.
+                if (step.theDefenceSettlesFirst) m_KilledDuringTheMove = true;
+                return;
             case Action::kReloadToItsLastRound: {
                 if (!playingAsThePlayer()) return;
                 // The gift to open on the way, from the inbox as it stands before the reload.
@@ -826,7 +831,8 @@ protected:
     /// ago than a raid lasts, and the raider's game, loading its battle log, settles the raid as a defence won. The
     /// report then reaches the server, which refuses the win as that defence, and nothing after it does: the device
     /// is killed a few seconds after the answer, before what the defeat costs has gone up. A raid lost, or one that
-    /// the server did not register, goes on with the faults that the schedule drew.
+    /// the server did not register, has the faults that the schedule drew back, and its device is killed as the step
+    /// ends. The raider's settlement is the call that the defender's game makes from its battle log, made for it here.
     void reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults) {
         m_Transport->beforeBatchWith.clear();
         m_Transport->beforeThatBatch = nullptr;
@@ -1590,10 +1596,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     server takes both charges; either one alone keeps the medals right): seed 428627, whose device B counts device
 //     A's raid lost, A then uploading its own mark of it
 //   the loss of a raid whose registration registered no battle refused, the refusal's mark kept (taken and charged):
-//     seed 31, whose device A begins its raid once the raider's homeworld is no longer held for the player, so that the
-//     server answers the registration without a battle, and is killed while the battle runs, after the upload that
-//     marked the raid; A's next start counts the raid lost, and its risk is charged for a raid that never counted (70
-//     medals where 109)
+//     seed 1360, whose device A begins its raid once the raider's homeworld is no longer held for the player, so that
+//     the server answers the registration without a battle, and is killed while the battle runs, after the upload that
+//     marked the raid; A's next start counts the raid lost, and its risk is charged for a raid that never counted (22
+//     medals where 61)
 //   a defeat that a refused win counts taken for the first upload that charges it, from either device (counted as
 //     charged when the server refused the win): seed 150, whose device A wins its raid without a connection until the
 //     raider has settled the raid as a defence, and is killed a few seconds after the report's refusal, before the
@@ -1613,7 +1619,7 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
-                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 31U, 150U,
+                                         55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
                                          115U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
