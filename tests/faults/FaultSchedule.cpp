@@ -691,6 +691,35 @@ bool killedDuringAStep(const Schedule& schedule, int device) {
     });
 }
 
+std::vector<std::string> shapesOf(const Schedule& schedule) {
+    std::vector<std::string> shapes;
+    const auto add = [&shapes](bool drawn, const char* shape) {
+        if (drawn) shapes.emplace_back(shape);
+    };
+    const auto any = [&schedule](const auto& drawn) { return std::ranges::any_of(schedule.steps, drawn); };
+    const auto raid = [](const Step& step) { return step.action == Action::kRaidAnother; };
+    add(any(raid), "raid");
+    add(any([&raid](const Step& step) { return raid(step) && step.killedAfterMillis; }), "raid-killed");
+    add(any(&Step::theOtherStartsDuringIt), "start-during-the-raid");
+    add(any([](const Step& step) { return step.restAfterStep >= 0; }), "raid-left-by-a-reload");
+    // The reload of a defence left to settle is the only forced reload whose next batches the drawing spoils.
+    add(any([](const Step& step) {
+            return step.action == Action::kForcedReload && !step.nextFaults.empty() &&
+                   !step.aGiftOpensAsTheDefenceSettles;
+        }),
+        "defence-left");
+    add(any(&Step::aGiftOpensAsTheDefenceSettles), "defence-beside-a-gift");
+    add(schedule.aLossCut.has_value(), "loss-cut");
+    add(any([](const Step& step) { return step.rewardsFault != FaultyTransport::kPass; }), "reward-raced");
+    add(any([](const Step& step) { return step.action == Action::kReloadToItsLastRound && step.aGiftOpensOnTheWay; }),
+        "gift-at-the-last-round");
+    add(any([](const Step& step) { return step.action == Action::kMove && step.killedAfterMillis; }), "move-killed");
+    add(any(&Step::aGiftsAnswerLostAsTheRaidLands), "gift-answer-lost-as-raided");
+    add(schedule.killTheNextStartAfterMillis.has_value(), "next-start-killed");
+    add(schedule.skewMillis > 0, "calendar-ahead");
+    return shapes;
+}
+
 std::string describe(const Schedule& schedule) {
     std::string text = fmt::format("seed {}:", schedule.seed);
     for (const Step& step : schedule.steps) {

@@ -192,6 +192,14 @@ bool endsInAnError(const Schedule& schedule);
 bool killedDuringAStep(const Schedule& schedule, int device);
 /// The schedule in words, with the batches that it spoils.
 std::string describe(const Schedule& schedule);
+/// The shapes that the schedule drew, by short names that a long run's logs can be summed by: the player's raid
+/// ("raid"), cut by a kill ("raid-killed"), with the other device starting as it ends ("start-during-the-raid"), left
+/// by a reload before the other device's ("raid-left-by-a-reload"); a defence left to settle ("defence-left"), settled
+/// beside a gift ("defence-beside-a-gift"); a loss cut ("loss-cut"); and the edges: a reward's batch spoiled while the
+/// other device takes it ("reward-raced"), a gift at a reload's last round ("gift-at-the-last-round"), a move cut by
+/// a kill ("move-killed"), a raid on the player landing as a gift's answer is lost ("gift-answer-lost-as-raided"), a
+/// second kill ("next-start-killed"), and a calendar ahead ("calendar-ahead").
+std::vector<std::string> shapesOf(const Schedule& schedule);
 /// The seeds of a list such as "7" or "1-5000" or "12,40-45".
 std::vector<std::uint32_t> seedsOf(const std::string& list);
 

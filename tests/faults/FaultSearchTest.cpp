@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <numeric>
 
 #include "engine/tags/RewardTag.h"
 #include "faults/FaultSchedule.h"
@@ -32,6 +34,7 @@
 #include "game/Globals.h"
 #include "game/battle/Battle.h"
 #include "game/hud/dialog/Dialog.h"
+#include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/arena/TournamentReward.h"
 #include "game/hud/dialog/arena/TournamentRewardDialog.h"
 #include "game/hud/dialog/battle/EndBattleDialog.h"
@@ -44,6 +47,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/data/Macro.h"
 #include "managers/network/PlatformManager.h"
 #include "managers/network/TransactionManager.h"
@@ -113,10 +117,102 @@ constexpr std::int64_t kPastTheHoldMillis = 170'000;
 constexpr int kCollectRounds = 3;
 constexpr std::int64_t kMinuteMillis = 61'000;
 
+// ---- What the starts of a seed saw ----
+//
+// Each start of a seed plays in a process of its own, so what the check reads of the starts goes to a record in a
+// folder that the seed's process keeps, a line for each thing seen:
+//
+//   shown DEVICE ID lost MEDALS   a notice that a raid was never finished came in front, naming MEDALS lost (or
+//                                 "unknown", when its text is not the one that names the medals)
+//   shown DEVICE ID back REASON   a notice that a raid's results were taken back came in front, for REASON (its text's
+//                                 key, or "unknown")
+//   read DEVICE ID                the player closed that notice in play (not a reload, not a kill)
+//   loss DEVICE RAID MARK RISK    a batch with the device's report of a raid's loss left; MARK is the device's own
+//                                 mark that the report names, RISK the medals at risk that the stored save held for
+//                                 that raid just then, or "none" when the stored save no longer marked it
+//   played SHAPE                  a shape of the schedule really played (see `shapesPlayed`)
+
+/// The reasons for which a raid's results are taken back, by the keys of their texts.
+constexpr const char* kTakenBackReasons[] = {
+    "raid_results_unregistered_info", "raid_results_other_raid_uncounted_info",
+    "raid_results_counted_lost_info", "raid_results_settled_as_defence_info",
+    "raid_results_not_taken_info",    "raid_results_refused_as_lost_info",
+};
+
+void appendToTheRecord(const std::string& record, const std::string& line) {
+    std::ofstream(record, std::ios::app) << line << '\n';
+}
+
+/// Notes in the record each notice of a raid's end that comes in front in this start, and whether the player closes
+/// it in play; one listens in each start's process.
+class ToldNotices : public Object {
+public:
+    ToldNotices(std::string record, int device) : m_Record(std::move(record)), m_Device(device) {
+        DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                                     &ToldNotices::onSetActive);
+    }
+    ~ToldNotices() override {
+        DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                                        &ToldNotices::onSetActive);
+    }
+
+private:
+    void onSetActive() {
+        // A copy of an earlier start's listener, inherited by this process, leaves the notes to this start's own.
+        if (::getpid() != m_Pid) return;
+        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+        if (!notice || std::ranges::find(m_Seen, notice) != m_Seen.end()) return;
+        std::string what;
+        if (notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) {
+            // The medals that it names: the number in its text that the text is made with.
+            what = "lost unknown";
+            const std::string& text = notice->infoText();
+            for (std::size_t at = text.find_first_of("0123456789"); at != std::string::npos;) {
+                const std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+                const std::string number = text.substr(at, end - at);
+                if (LocalizationManager::msg("raid_unfinished_info", {number}) == text) what = "lost " + number;
+                at = text.find_first_of("0123456789", end);
+            }
+        } else if (notice->infoTitle() == LocalizationManager::msg("raid_results_taken_back_title")) {
+            const auto reason = std::ranges::find_if(kTakenBackReasons, [&notice](const char* key) {
+                return LocalizationManager::msg(key) == notice->infoText();
+            });
+            what = fmt::format("back {}", reason == std::end(kTakenBackReasons) ? "unknown" : *reason);
+        } else {
+            return;
+        }
+        m_Seen.push_back(notice);
+        const std::string id = fmt::format("{}.{}", m_Pid, m_Seen.size());
+        appendToTheRecord(m_Record, fmt::format("shown {} {} {}", m_Device, id, what));
+        DialogManager::whenClosed(notice, [record = m_Record, device = m_Device, id, pid = m_Pid] {
+            // A reload closes every dialog as it replaces the save; the player has read only what they closed.
+            if (::getpid() == pid && (GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) == 0)
+                appendToTheRecord(record, fmt::format("read {} {}", device, id));
+        });
+    }
+
+    std::string m_Record;
+    int m_Device;
+    pid_t m_Pid = ::getpid();
+    std::vector<Ref<InfoDialog>> m_Seen;
+};
+
+/// The raid and the device's mark of each report of a raid's loss that the calls hold.
+void lossReportsIn(const Value& value, std::vector<std::pair<std::string, std::string>>& reports) {
+    if (value.isList()) {
+        for (const Value& each : value.list()) lossReportsIn(each, reports);
+    } else if (value.isMap()) {
+        if (value.has("device") && value.has("raid") && value["raid"].isText() && value["device"].isText())
+            reports.emplace_back(value["raid"].asText(), value["device"].asText());
+        for (const auto& [key, each] : value.map()) lossReportsIn(each, reports);
+    }
+}
+
 class FaultSearch : public Journey {
 protected:
     void TearDown() override {
         HttpTransport::replace(nullptr);
+        s_Record.clear();
         Journey::TearDown();
     }
 
@@ -180,6 +276,7 @@ protected:
     void prepareTwoDevices() {
         prepare();
         fs::copy(Files::inStorage(""), m_OtherStorage.path(), fs::copy_options::recursive);
+        s_OtherStoragePath = fs::weakly_canonical(m_OtherStorage.path()).string();
         const fs::path ids = m_OtherStorage.path() / PlatformManager::kUserGuidPath;
         const std::string thisUuid =
             json::parse(Files::readText(Files::inStorage(PlatformManager::kUserGuidPath)))["uuids"][0]["uuid"].asText();
@@ -243,6 +340,8 @@ protected:
         const Schedule schedule = twoDeviceScheduleOf(seed);
         SCOPED_TRACE(describe(schedule));
         restore();
+        s_Record = (m_Record.path() / "record").string();
+        fs::remove(s_Record);
         // Where the other device starts during a raid by the player, the player holds medals, so that a raid
         // counted lost costs some: with none, a loss costs nothing, and a raid counted both won and lost would
         // show only in its battle's settlement.
@@ -283,6 +382,7 @@ protected:
         if (schedule.aLossCut) playALossCut(schedule, *schedule.aLossCut);
         if (schedule.killTheNextStartAfterMillis) {
             playEarlierStart([&] {
+                countTheCalls();
                 playOn(*schedule.killTheNextStartAfterMillis);
                 noteProblems("the start that was killed too");
                 return std::string();
@@ -291,6 +391,7 @@ protected:
         Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
         if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
         check(schedule, ledger, found, &otherLedger);
+        m_Shapes = shapesPlayed(schedule, ledger, otherLedger);
         ++m_Searched;
         m_Steps += static_cast<int>(schedule.steps.size());
         m_Batches += ledger.batches + otherLedger.batches;
@@ -304,6 +405,60 @@ protected:
             m_Faults += static_cast<int>(std::count_if(faults->begin(), faults->begin() + ledgerOf->batches,
                                                        [](auto fault) { return fault != FaultyTransport::kPass; }));
         }
+    }
+
+    /// The shapes that the schedule drew, and those of them that really played, as the server, the ledgers and the
+    /// record show it: the player's raid registered; cut by the kill while its battle ran; its results come as the
+    /// other device started; the first raid counted lost by the other device's reload; the defence settled as one won;
+    /// the gift's upload beside the settlement refused; the batch with the cut loss gone. Of the edges, only that they
+    /// were drawn.
+    std::string shapesPlayed(const Schedule& schedule, const Ledger& ledger, const Ledger& otherLedger) {
+        const Record record = readTheRecord();
+        std::int64_t registered = 0;
+        bool settledAsADefence = false;
+        std::set<std::string> lost;
+        onServer([&](server::Context& context) {
+            registered =
+                context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", m_Player).asInt64();
+            const Value battle =
+                context.db.row("SELECT finalized, star_rating FROM raid_battles WHERE id = ?", m_Battle);
+            settledAsADefence = battle["finalized"].asBool() && battle["star_rating"].asInt() == 0;
+            for (const Value& loss : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player))
+                lost.insert(loss["raid"].asText());
+        });
+        const auto ledgerOfARaid = [&](const auto& drawn) -> const Ledger* {
+            const auto step = std::ranges::find_if(schedule.steps, [&drawn](const Step& each) {
+                return each.action == Action::kRaidAnother && std::invoke(drawn, each);
+            });
+            if (step == schedule.steps.end()) return nullptr;
+            return step->device == kThisDevice ? &ledger : &otherLedger;
+        };
+        std::string drew;
+        std::string played;
+        for (const std::string& shape : shapesOf(schedule)) {
+            drew += (drew.empty() ? "" : " ") + shape;
+            bool really = false;
+            if (shape == "raid") {
+                really = registered > 0;
+            } else if (shape == "raid-killed") {
+                const Ledger* raider =
+                    ledgerOfARaid([](const Step& step) { return step.killedAfterMillis.has_value(); });
+                really = raider && raider->raidBegan && !raider->raidEnded;
+            } else if (shape == "start-during-the-raid") {
+                const Ledger* raider = ledgerOfARaid(&Step::theOtherStartsDuringIt);
+                really = raider && raider->raidEnded;
+            } else if (shape == "raid-left-by-a-reload") {
+                const Ledger* raider = ledgerOfARaid(
+                    [](const Step& step) { return step.restAfterStep >= 0 && !step.restAfterItsResults; });
+                really = raider && raider->raidBegan && lost.contains(raider->raidMark);
+            } else if (shape == "defence-left") {
+                really = settledAsADefence;
+            } else {
+                really = record.played.contains(shape);
+            }
+            if (really) played += (played.empty() ? "" : " ") + shape;
+        }
+        return fmt::format("drew: {}; played: {}", drew, played);
     }
 
     /// After a schedule for two whose raid by the player a kill cut: a device counts the raid lost, at its start or at
@@ -330,7 +485,9 @@ protected:
                 faulty.faults.assign({fault, FaultyTransport::kDelay});
                 *left = true;
             };
-            HttpTransport::replace(std::make_unique<CallCounter>(std::move(transport)));
+            auto counter = std::make_unique<CallCounter>(std::move(transport));
+            watchTheLossReports(*counter);
+            HttpTransport::replace(std::move(counter));
             constexpr std::int64_t kLossPatienceMillis = 120'000;
             if (loss.device != raider) {
                 playOn(kLossPatienceMillis, [left] { return *left || playing(); });
@@ -340,7 +497,10 @@ protected:
                 }
             }
             playOn(kLossPatienceMillis, [left] { return *left; });
-            if (*left) playOn(loss.killAfterMillis);
+            if (*left) {
+                notePlayed("loss-cut");
+                playOn(loss.killAfterMillis);
+            }
             noteProblems(loss.device == kThisDevice ? "device A, counting the raid lost"
                                                     : "device B, counting the raid lost");
             return std::string();
@@ -348,6 +508,7 @@ protected:
         Clock::advance(kPastTheLongestRaidMillis);
         playEarlierStart([&] {
             onDevice(kOtherDevice - loss.device);
+            countTheCalls();
             startToPlay();
             playOn(kUploadMillis);
             dismissDialogs();
@@ -384,8 +545,9 @@ protected:
                 code = 1;
             }
             if (failedParts() > failedBefore) code = 1;
-            const std::string figures = fmt::format("{} {} {} {} {} {} {} {}", m_Searched, m_Steps, m_Batches, m_Faults,
-                                                    m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost, code);
+            const std::string figures =
+                fmt::format("{} {} {} {} {} {} {} {}\n{}", m_Searched, m_Steps, m_Batches, m_Faults, m_PlayersRaids,
+                            m_PlayersRaidsWon, m_PlayersRaidsLost, code, m_Shapes);
             if (::write(channel[1], figures.data(), figures.size()) != std::ssize(figures)) code = 1;
             std::fflush(nullptr);
             // Without destructors, which would remove the folders that the search goes on with.
@@ -402,11 +564,15 @@ protected:
         std::array<int, 8> read{};
         std::istringstream in(figures);
         for (int& figure : read) in >> figure;
-        if (in) {
+        const bool complete = static_cast<bool>(in);
+        // The shapes that the seed drew and played follow the figures, on a line of their own.
+        m_Shapes.clear();
+        if (complete) std::getline(in >> std::ws, m_Shapes);
+        if (complete) {
             std::tie(m_Searched, m_Steps, m_Batches, m_Faults, m_PlayersRaids, m_PlayersRaidsWon, m_PlayersRaidsLost) =
                 std::tuple(read[0], read[1], read[2], read[3], read[4], read[5], read[6]);
         }
-        EXPECT_TRUE(in && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "seed " << seed << " failed";
+        EXPECT_TRUE(complete && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "seed " << seed << " failed";
     }
 
     /// The failures that the running test has seen so far.
@@ -484,6 +650,7 @@ protected:
         m_Transport = &faulty;
         auto counter = std::make_unique<CallCounter>(std::move(transport));
         m_Calls = counter.get();
+        watchTheLossReports(*counter);
         HttpTransport::replace(std::move(counter));
         startToPlay();
         const std::vector<Turn> turns = turnsOf(schedule);
@@ -906,6 +1073,7 @@ protected:
         PvpManager::loadBattleLog();
         constexpr std::int64_t kSettlementPatienceMillis = 60'000;
         playOn(kSettlementPatienceMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+        if (SaveDataManager::refusedUploads() != refusals) notePlayed("defence-beside-a-gift");
         TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
         s_GiftBesideTheSettlement = nullptr;
         transport.beforeBatchWith.clear();
@@ -974,6 +1142,7 @@ protected:
     // The start after it, which takes whatever still waits
 
     Found takeWhatWaits() {
+        countTheCalls();
         startToPlay();
         if (!playingAsThePlayer()) {
             // The schedule ended while the device was on the other account: it comes back, and the start after
@@ -1052,18 +1221,260 @@ protected:
 
     // What the server and the game hold
 
+    /// The raid that a save's root record marks under way, by its mark; empty when none is.
+    static std::string raidMarkedIn(const Value& root) {
+        if (root["pvpBattleOpen"].isNull() || !root["pvpBattleOpen"].asBool()) return {};
+        const Value device = root["pvpBattleDevice"];
+        const Value startedAt = root["pvpBattleSts"];
+        return PvpManager::raidOfMark(device.isNull() ? std::string() : device.asText(),
+                                      startedAt.isNull() ? 0 : startedAt.asUint());
+    }
+
     /// The raid that the player's stored save marks under way, by its mark; empty when none is.
     std::string storedRaidMark() {
         std::string mark;
-        onServer([&](server::Context& context) {
-            const Value root = context.saves.record(m_Player);
-            if (root["pvpBattleOpen"].isNull() || !root["pvpBattleOpen"].asBool()) return;
-            const Value device = root["pvpBattleDevice"];
-            const Value startedAt = root["pvpBattleSts"];
-            mark = PvpManager::raidOfMark(device.isNull() ? std::string() : device.asText(),
-                                          startedAt.isNull() ? 0 : startedAt.asUint());
-        });
+        onServer([&](server::Context& context) { mark = raidMarkedIn(context.saves.record(m_Player)); });
         return mark;
+    }
+
+    /// A raid's loss as the server counted it: the raid, the mark of the device that it counted the loss for, and
+    /// whether it counted it for results that it could not take.
+    struct LossCounted {
+        std::string raid;
+        std::string device;
+        bool reportRefused = false;
+    };
+
+    /// What the starts of a seed for two saw (see the top of the file).
+    struct Record {
+        struct Notice {
+            int device = kThisDevice;
+            /// Whether it told of a raid never finished (the medals that it names then), or of results taken back (the
+            /// reason's key).
+            bool lost = false;
+            std::string what;
+            bool read = false;
+        };
+        std::vector<Notice> notices;
+        struct Loss {
+            int device = kThisDevice;
+            std::string raid;
+            std::string mark;
+            std::optional<int> storedRisk;
+        };
+        std::vector<Loss> losses;
+        std::set<std::string> played;
+    };
+
+    Record readTheRecord() const {
+        Record record;
+        std::map<std::string, std::size_t> byId;
+        std::ifstream in(s_Record);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            if (kind == "shown") {
+                Record::Notice notice;
+                std::string id;
+                std::string lostOrBack;
+                words >> notice.device >> id >> lostOrBack >> std::ws;
+                notice.lost = lostOrBack == "lost";
+                std::getline(words, notice.what);
+                byId[id] = record.notices.size();
+                record.notices.push_back(notice);
+            } else if (kind == "read") {
+                int device = 0;
+                std::string id;
+                words >> device >> id;
+                if (const auto found = byId.find(id); found != byId.end()) record.notices[found->second].read = true;
+            } else if (kind == "loss") {
+                Record::Loss loss;
+                std::string risk;
+                words >> loss.device >> loss.raid >> loss.mark >> risk;
+                if (risk != "none") loss.storedRisk = std::stoi(risk);
+                record.losses.push_back(loss);
+            } else if (kind == "played") {
+                std::string shape;
+                words >> shape;
+                record.played.insert(shape);
+            }
+        }
+        return record;
+    }
+
+    /// The medals at risk that a raid's loss may charge. A loss is charged by the device that counts the raid lost, at
+    /// a load or as the server names it in the way of another raid, by the risk of the save that the server answered
+    /// with: the stored save's, which is the one that the server wrote as it registered the raid (by the medals that
+    /// it registered the battle with) until the raiding game's own upload of the mark writes the game's over it, and
+    /// stays the server's where a reload of the raiding game took the server's first (seed 406664). The loss rides in
+    /// the upload that charges it, and the record holds the stored save's risk as each batch with a report of the loss
+    /// left, while the stored save still marked the raid: for a raid that the server counts lost for one device only,
+    /// and whose results never came, the charge is that risk, the last that its batches found. A raid whose results
+    /// came may have them refused, the defeat then charged by what the server answered (the battle's medals, which are
+    /// the server's risk), or be counted lost at a load; the search does not tell those two apart, so either risk
+    /// stands there, and so where no batch of the loss found the raid marked.
+    static std::vector<int> risksCharged(const Ledger& of, const std::map<std::string, int>& registeredRisks,
+                                         const std::vector<LossCounted>& losses, const Record& record) {
+        const auto counted = std::ranges::find(losses, of.raidMark, &LossCounted::raid);
+        if (!of.raidEnded && counted != losses.end() && !counted->reportRefused) {
+            std::optional<int> stored;
+            for (const Record::Loss& loss : record.losses) {
+                if (loss.raid == of.raidMark && loss.mark == counted->device && loss.storedRisk)
+                    stored = loss.storedRisk;
+            }
+            if (stored) return {*stored};
+        }
+        std::vector<int> risks{of.raidRisk};
+        const auto registered = registeredRisks.find(of.raidMark);
+        if (registered != registeredRisks.end() && registered->second != of.raidRisk)
+            risks.push_back(registered->second);
+        return risks;
+    }
+
+    /// How the check counted the raids that the player's devices fought: those whose results were taken back, the
+    /// registration having registered no battle, those counted lost after their results came, and the devices whose
+    /// window a kill or an error cut in the schedule.
+    struct RaidEnds {
+        const std::set<const Ledger*>& takenBack;
+        const std::set<const Ledger*>& countedLost;
+        std::array<bool, 2> cut{};
+        /// The most medals that the player can have held, which a loss takes at most.
+        int mostMedals = 0;
+    };
+
+    /// What the player was told of the raids' ends, on each device, against what the server counted: each raid that
+    /// the server counts lost is told on the device that it was counted for (or, for results taken back as lost, on
+    /// the device that fought it), once there at most, with the medals that its loss charged; no device tells of a
+    /// loss that the server did not count; a raid whose results were taken back is told so, for the right reason.
+    void checkWhatThePlayerWasTold(const Schedule& schedule, std::array<const Ledger*, 2> ledgers, const Record& record,
+                                   const std::vector<LossCounted>& losses, const RaidEnds& ends,
+                                   const std::function<std::vector<int>(const Ledger&)>& risksOf) {
+        // The device of each device's mark: the marks that its reports of a loss named, and those of its raid.
+        std::map<std::string, int> deviceOfMark;
+        for (const Record::Loss& loss : record.losses) deviceOfMark[loss.mark] = loss.device;
+        const auto raidOn = [&ledgers](const std::string& raid) {
+            for (const int device : {kThisDevice, kOtherDevice}) {
+                if (ledgers[device] && ledgers[device]->raidBegan && ledgers[device]->raidMark == raid) return device;
+            }
+            return -1;
+        };
+        for (const int device : {kThisDevice, kOtherDevice}) {
+            if (!ledgers[device] || ledgers[device]->raidMark.empty()) continue;
+            const std::string& mark = ledgers[device]->raidMark;
+            deviceOfMark[mark.substr(0, mark.rfind('@'))] = device;
+        }
+        const auto tellerOf = [&deviceOfMark](const LossCounted& loss) {
+            const auto found = deviceOfMark.find(loss.device);
+            return found == deviceOfMark.end() ? -1 : found->second;
+        };
+        const auto notices = [&record](int device, bool lost, const std::set<std::string>& reasons = {}) {
+            std::vector<const Record::Notice*> found;
+            for (const Record::Notice& notice : record.notices) {
+                if (notice.device == device && notice.lost == lost && (lost || reasons.contains(notice.what)))
+                    found.push_back(&notice);
+            }
+            return found;
+        };
+        // Where a loss may go untold: the device's loss is kept in its storage until the player closes its notice,
+        // so each start of the device tells it, and device A always starts again after the schedule; device B does
+        // only where a loss cut has it start after A's, to its end. Its last start killed, or cut in the schedule
+        // with none after it, its notice may never have come in front (the kill came first, or its battle held the
+        // homeworld's notices back). The notice that a raid's results were taken back is the game's in memory only:
+        // a kill of the device that fought the raid may come before it shows, and no later start tells it.
+        const bool aLossCutPlayed = schedule.aLossCut && !m_RaidMarkedBeforeTheLastStarts.empty();
+        const std::array<bool, 2> mayGoUntold{
+            false, aLossCutPlayed ? schedule.aLossCut->device == kOtherDevice : ends.cut[kOtherDevice]};
+        const std::set<std::string> countsLost{"raid_results_counted_lost_info", "raid_results_settled_as_defence_info",
+                                               "raid_results_refused_as_lost_info"};
+        std::array<int, 2> lossesFor{};
+        for (const LossCounted& loss : losses) {
+            const int teller = tellerOf(loss);
+            EXPECT_GE(teller, 0) << "the server counted the loss of raid " << loss.raid
+                                 << " for a device that no start of the seed was: " << loss.device;
+            if (teller < 0) continue;
+            ++lossesFor[teller];
+            const int fought = raidOn(loss.raid);
+            const bool endedThere = fought >= 0 && ledgers[fought]->raidEnded;
+            if (mayGoUntold[teller] || (teller == fought && endedThere && ends.cut[fought])) continue;
+            const bool told = !notices(teller, true).empty() || !notices(teller, false, countsLost).empty() ||
+                              (fought >= 0 && !notices(fought, false, countsLost).empty());
+            EXPECT_TRUE(told) << "the loss of raid " << loss.raid << ", counted for device " << "AB"[teller]
+                              << ", told to the player";
+        }
+        for (const int device : {kThisDevice, kOtherDevice}) {
+            const std::vector<const Record::Notice*> lost = notices(device, true);
+            EXPECT_TRUE(lost.empty() || lossesFor[device] > 0)
+                << "device " << "AB"[device] << " told of a raid lost that the server counts lost for it: none is";
+            EXPECT_LE(std::ranges::count(lost, true, &Record::Notice::read), lossesFor[device])
+                << "device " << "AB"[device] << " told of a raid's loss again after the player had read it";
+            // The medals that each notice names, against what the losses counted for the device charged.
+            for (const Record::Notice* notice : lost) {
+                bool charged = false;
+                bool known = false;
+                for (const LossCounted& loss : losses) {
+                    const int fought = raidOn(loss.raid);
+                    if (tellerOf(loss) != device || fought < 0) continue;
+                    known = true;
+                    for (const int risk : risksOf(*ledgers[fought])) {
+                        // The loss takes the medals at risk, or what the player holds when that is less.
+                        charged = charged || notice->what == std::to_string(-risk);
+                        for (int medals = 0; medals <= std::min(-risk, ends.mostMedals) && !charged; ++medals)
+                            charged = notice->what == std::to_string(medals);
+                    }
+                }
+                std::string risks;
+                for (const LossCounted& loss : losses) {
+                    if (const int fought = raidOn(loss.raid); tellerOf(loss) == device && fought >= 0) {
+                        for (const int risk : risksOf(*ledgers[fought])) risks += fmt::format(" {}", risk);
+                    }
+                }
+                EXPECT_TRUE(charged || !known)
+                    << "device " << "AB"[device] << " told of " << notice->what
+                    << " medals lost, which is not what the loss charged: the risks" << risks;
+            }
+            // What a raid's results taken back told.
+            const Ledger* raider = ledgers[device];
+            std::set<std::string> reasons;
+            bool toBeTold = false;
+            if (raider && raider->raidEnded && ends.takenBack.contains(raider)) {
+                reasons.insert("raid_results_unregistered_info");
+                if (ledgers[kOtherDevice - device] && ledgers[kOtherDevice - device]->raidBegan)
+                    reasons.insert("raid_results_other_raid_uncounted_info");
+                toBeTold = true;
+            } else if (raider && raider->raidEnded && ends.countedLost.contains(raider)) {
+                const auto loss = std::ranges::find(losses, raider->raidMark, &LossCounted::raid);
+                if (loss->reportRefused) {
+                    reasons.insert("raid_results_refused_as_lost_info");
+                } else {
+                    reasons.insert("raid_results_settled_as_defence_info");
+                    if (tellerOf(*loss) != device) reasons.insert("raid_results_counted_lost_info");
+                }
+                toBeTold = true;
+            } else if (raider && raider->raidEnded && ends.cut[device]) {
+                // Cut, the device may have had its results taken back before the kill, the registration having
+                // registered no battle (see `mayLackTheResults`).
+                reasons = {"raid_results_unregistered_info", "raid_results_other_raid_uncounted_info"};
+            }
+            std::vector<const Record::Notice*> back;
+            for (const Record::Notice& notice : record.notices) {
+                if (notice.device == device && !notice.lost) back.push_back(&notice);
+            }
+            for (const Record::Notice* notice : back) {
+                EXPECT_TRUE(reasons.contains(notice->what))
+                    << "device " << "AB"[device] << " told that a raid's results were taken back (" << notice->what
+                    << "); the reasons that the server's counts allow: "
+                    << std::accumulate(
+                           reasons.begin(), reasons.end(), std::string(),
+                           [](const std::string& all, const std::string& each) { return all + each + " "; });
+            }
+            EXPECT_LE(std::ranges::count(back, true, &Record::Notice::read), 1)
+                << "device " << "AB"[device] << " told again of its raid's results taken back";
+            if (toBeTold && !ends.cut[device]) {
+                EXPECT_FALSE(back.empty())
+                    << "device " << "AB"[device] << " told that its raid's results were taken back";
+            }
+        }
     }
 
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
@@ -1090,6 +1501,7 @@ protected:
         std::set<std::string> raidsLost;
         // The marks of the raids whose registration the server answered without a battle.
         std::set<std::string> raidsRefused;
+        std::vector<LossCounted> lossesCounted;
         // The medals at risk that the server wrote into the stored save as it registered each raid, by the raid's
         // mark. They stand in the save until the game's own upload of the mark comes, and in its place when the
         // server's were there first (a reload then keeps the server's), so a loss may charge them instead of those that
@@ -1104,8 +1516,12 @@ protected:
                 registeredRisks[raid["raid"].asText()] =
                     medals::rankChange(raid["attacker_medals"].asInt(), raid["defender_medals"].asInt(), false);
             }
-            for (const Value& lost : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player)) {
+            for (const Value& lost : context.db.rows(
+                     "SELECT raid, device, report_refused FROM raid_losses WHERE attacker_id = ?", m_Player)) {
                 raidsLost.insert(lost["raid"].asText());
+                lossesCounted.push_back({.raid = lost["raid"].asText(),
+                                         .device = lost["device"].asText(),
+                                         .reportRefused = lost["report_refused"].asBool()});
             }
             for (const Value& refused :
                  context.db.rows("SELECT raid FROM raid_refusals WHERE attacker_id = ?", m_Player)) {
@@ -1208,6 +1624,12 @@ protected:
                                : finalized ? medals::rankChange(defenderMedals, attackerMedals, true)
                                            : 0;
         const int medals = std::max(0, m_MedalsAtTheStart + raidMedals);
+        // The most that the player can have held, with every change that brought medals.
+        int mostMedals = m_MedalsAtTheStart + std::max(0, raidMedals);
+        for (const Ledger* of : {&ledger, otherLedger}) {
+            for (const OwnChange& change : of ? of->own : std::vector<OwnChange>{})
+                mostMedals += std::max(0, change.medals);
+        }
         const bool raidedByThePlayer = ledger.raidBegan || (otherLedger && otherLedger->raidBegan);
         // The player's own change of medals, where one was made, is counted with both devices' changes below.
         const auto changedMedals = [](const Ledger* of) {
@@ -1298,13 +1720,9 @@ protected:
                 return of.raidBegan && !of.raidMark.empty() && of.raidMark == m_RaidMarkedBeforeTheLastStarts &&
                        raidsLost.contains(of.raidMark);
             };
-            const auto risksOf = [&registeredRisks](const Ledger& of) {
-                std::vector<int> risks{of.raidRisk};
-                const auto registered = registeredRisks.find(of.raidMark);
-                if (registered != registeredRisks.end() && registered->second != of.raidRisk) {
-                    risks.push_back(registered->second);
-                }
-                return risks;
+            const Record record = readTheRecord();
+            const auto risksOf = [&](const Ledger& of) {
+                return risksCharged(of, registeredRisks, lossesCounted, record);
             };
             // A raid whose registration the server answered without a battle, and that no later registration of the
             // same raid registered, never counted: it costs nothing, whichever start finds its mark.
@@ -1341,6 +1759,12 @@ protected:
                 }
                 return kept;
             };
+            checkWhatThePlayerWasTold(schedule, {&ledger, otherLedger}, record, lossesCounted,
+                                      {.takenBack = takenBack,
+                                       .countedLost = countedLost,
+                                       .cut = {thisDeviceCut, otherDeviceCut},
+                                       .mostMedals = mostMedals},
+                                      risksOf);
             std::vector<std::tuple<int, int, int>> either;
             for (const auto& [myLunar, myMedals] : prefixes(ledger, thisCut)) {
                 for (const auto& [theirLunar, theirMedals] :
@@ -1394,6 +1818,7 @@ protected:
     /// Plays on for that long, or until the condition holds, and answers each message that the game shows, as a player
     /// does.
     static void playOn(std::int64_t millis, const std::function<bool()>& until = {}) {
+        watchTheNotices();
         for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
             if (Application::current().exitCode() || (until && until())) return;
             frame();
@@ -1407,6 +1832,7 @@ protected:
         // (one wait for the answers before a move met five, and took 328 seconds). A game that never gets its answers
         // still fails it.
         constexpr std::int64_t kPatienceMillis = 900'000;
+        watchTheNotices();
         for (const std::int64_t end = Clock::millis() + kPatienceMillis; !condition();) {
             if (Clock::millis() > end) {
                 const Ref<Dialog> front = DialogManager::getActive();
@@ -1437,6 +1863,50 @@ protected:
     /// The problems that the game reported, which faults bring: printed, for the report of a failure.
     void noteProblems(const char* where) {
         for (const std::string& problem : takeProblems()) fmt::print("{} saw: {}\n", where, problem);
+    }
+
+    // What the starts of a seed for two saw, in its record
+
+    /// The device of this start: the one whose storage it plays in.
+    static int thisDevice() {
+        return fs::weakly_canonical(Files::inStorage("")).string() == s_OtherStoragePath ? kOtherDevice : kThisDevice;
+    }
+
+    /// Has this start's process note the notices of a raid's end that it shows, once.
+    static void watchTheNotices() {
+        if (s_Record.empty() || s_WatchingIn == ::getpid()) return;
+        s_WatchingIn = ::getpid();
+        s_Told = make<ToldNotices>(s_Record, thisDevice());
+    }
+
+    static void notePlayed(const char* shape) {
+        if (!s_Record.empty()) appendToTheRecord(s_Record, fmt::format("played {}", shape));
+    }
+
+    /// Notes each report of a raid's loss that leaves through the counter, with the medals at risk that the stored
+    /// save holds for that raid as it leaves: a loss rides inside the upload that charges it, and the charge is the
+    /// risk of the save that the device loaded, which is the stored one, as the stored save still marks the raid.
+    void watchTheLossReports(CallCounter& counter) {
+        if (s_Record.empty()) return;
+        counter.beforeEachBatch = [this](const Value& calls) {
+            std::vector<std::pair<std::string, std::string>> reports;
+            lossReportsIn(calls, reports);
+            for (const auto& [raid, mark] : reports) {
+                std::string risk = "none";
+                onServer([&](server::Context& context) {
+                    const Value root = context.saves.record(m_Player);
+                    if (raidMarkedIn(root) == raid) risk = std::to_string(root["pvpMedalRisk"].asInt());
+                });
+                appendToTheRecord(s_Record, fmt::format("loss {} {} {} {}", thisDevice(), raid, mark, risk));
+            }
+        };
+    }
+
+    /// A start's transport that carries every batch to the server untouched, and notes the reports of a loss.
+    void countTheCalls() {
+        auto counter = std::make_unique<CallCounter>();
+        watchTheLossReports(*counter);
+        HttpTransport::replace(std::move(counter));
     }
 
     std::string m_AccountId;
@@ -1473,6 +1943,14 @@ protected:
     /// The storage of the player's other device, and what it held once prepared.
     TempFolder m_OtherStorage;
     TempFolder m_KeptOtherStorage;
+    /// Holds the record of what the starts of a seed for two saw; the path of the record, and of the other device's
+    /// storage, for every start's process.
+    TempFolder m_Record;
+    static inline std::string s_Record;
+    static inline std::string s_OtherStoragePath;
+    /// The process whose notices are being noted, and the listener.
+    static inline pid_t s_WatchingIn = 0;
+    static inline Ref<ToldNotices> s_Told;
     int m_Searched = 0;
     int m_Steps = 0;
     int m_Batches = 0;
@@ -1481,6 +1959,8 @@ protected:
     int m_PlayersRaids = 0;
     int m_PlayersRaidsWon = 0;
     int m_PlayersRaidsLost = 0;
+    /// The shapes that the last seed for two drew, and those that played (see `shapesPlayed`).
+    std::string m_Shapes;
 };
 
 class ShortFaultSearch : public FaultSearch, public testing::WithParamInterface<std::uint32_t> {};
@@ -1637,9 +2117,10 @@ TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnC
     for (const std::uint32_t seed : seeds) {
         const int steps = m_Steps, batches = m_Batches, faults = m_Faults, raids = m_PlayersRaids;
         searchApart(seed, true);
-        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}{}\n", seed, m_Steps - steps,
+        // The shapes go last, so that the fields before them stay where a sum of a long run's logs reads them.
+        fmt::print("Seed {} searched: {} steps, {} batches, {} spoiled{}{}; {}\n", seed, m_Steps - steps,
                    m_Batches - batches, m_Faults - faults, m_PlayersRaids > raids ? "; the player raided" : "",
-                   HasFailure() ? "; failures so far" : "");
+                   HasFailure() ? "; failures so far" : "", m_Shapes);
         std::fflush(stdout);
     }
     startServer();

@@ -25,8 +25,9 @@ void CallCounter::note(const HttpRequest& request) {
     const auto field =
         std::ranges::find(request.form, std::string(protocol::kFieldBatch), &FormFields::value_type::first);
     if (field == request.form.end()) return;
-    for (const Value& call : amf3::decode(FastBase64::decode(field->second)).list())
-        m_Names.push_back(call[0].asText());
+    const Value calls = amf3::decode(FastBase64::decode(field->second), {.typedAsMaps = true});
+    for (const Value& call : calls.list()) m_Names.push_back(call[0].asText());
+    if (beforeEachBatch) beforeEachBatch(calls);
 }
 
 }  // namespace driftkin::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "platform/core/Value.h"
 #include "platform/io/HttpTransport.h"
 
 namespace driftkin::test {
@@ -15,6 +18,9 @@ public:
 
     /// How many calls of that name have left so far.
     long count(const std::string& name) const;
+
+    /// When set, runs with the calls of each batch, as the server reads them, just before the batch leaves.
+    std::function<void(const Value& calls)> beforeEachBatch;
 
 private:
     void note(const HttpRequest& request);
