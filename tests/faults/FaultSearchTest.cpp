@@ -410,8 +410,9 @@ protected:
     /// The shapes that the schedule drew, and those of them that really played, as the server, the ledgers and the
     /// record show it: the player's raid registered; cut by the kill while its battle ran; its results come as the
     /// other device started; the first raid counted lost by the other device's reload; the defence settled as one won;
-    /// the gift's upload beside the settlement refused; the batch with the cut loss gone. Of the edges, only that they
-    /// were drawn.
+    /// the gift's upload beside the settlement refused; the batch with the cut loss gone; a reward's batch spoiled as
+    /// drawn; the gift opened as the reload's third load left; the device killed before the move reached the other
+    /// save; the gift's answer lost as the raid landed. A calendar ahead and a second kill play whatever comes.
     std::string shapesPlayed(const Schedule& schedule, const Ledger& ledger, const Ledger& otherLedger) {
         const Record record = readTheRecord();
         std::int64_t registered = 0;
@@ -453,6 +454,9 @@ protected:
                 really = raider && raider->raidBegan && lost.contains(raider->raidMark);
             } else if (shape == "defence-left") {
                 really = settledAsADefence;
+            } else if (shape == "calendar-ahead" || shape == "next-start-killed") {
+                // Played whatever the starts meet.
+                really = true;
             } else {
                 really = record.played.contains(shape);
             }
@@ -667,6 +671,8 @@ protected:
                  request < step.nextSessionFaults.size() && request < faulty.sessionFaults.size(); ++request)
                 faulty.sessionFaults[request] = step.nextSessionFaults[request];
             act(step, ledger);
+            if (step.rewardsFault != FaultyTransport::kPass && faulty.rewardsFault == FaultyTransport::kPass)
+                notePlayed("reward-raced");
             if (m_KilledDuringTheMove) continue;
             playOn(step.pauseMillis);
         }
@@ -768,7 +774,9 @@ protected:
                     m_Transport->faults.push_front(FaultyTransport::kWrongCheckValue);
                     m_Transport->faults.push_front(FaultyTransport::kDropReply);
                     m_Transport->afterServerRan = [this, reported] {
-                        if (!std::exchange(*reported, true)) reportTheRaid();
+                        if (std::exchange(*reported, true)) return;
+                        reportTheRaid();
+                        notePlayed("gift-answer-lost-as-raided");
                     };
                     GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
                     playOn(kVerdictPatienceMillis, [reported] { return *reported; });
@@ -798,6 +806,7 @@ protected:
                 if (step.killedAfterMillis) {
                     // Killed while the move is under way: the start ends here, as a kill ends it.
                     playOn(*step.killedAfterMillis);
+                    if (!playingAs(m_Other)) notePlayed("move-killed");
                     m_KilledDuringTheMove = true;
                     return;
                 }
@@ -830,6 +839,7 @@ protected:
                 const auto openTheGiftWhenDue = [this, gifts, loadsDue] {
                     if (gifts->empty() || m_Calls->count(saveFormat::kLoadMain) < loadsDue) return;
                     GiftManager::giveThisGift(*gifts->front(), [](const std::string&) {});
+                    notePlayed("gift-at-the-last-round");
                     gifts->clear();
                 };
                 TransactionManager::addPreTransactionCallback(&touchTheSave);
