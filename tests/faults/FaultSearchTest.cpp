@@ -2099,6 +2099,13 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     has counted (registered, its mark written over the other's): seed 115, whose device A is killed in its raid once
 //     the server registered it, and whose device B raids another homeworld at once; A's raid is left that no save
 //     counts or marks
+//   a raid's loss that a load tells, where the stored save shows this device's loss taken or the device keeps the
+//     loss to tell (left untold by the load): seeds 400639, whose loss counted for device B goes untold, and 74,
+//     whose device A counts its raid lost at its next start and is killed around the loss's batch, the next starts
+//     telling nothing; both fail on the check of what the player is told alone
+//   the loss of a raid whose results never came charged by the medals at risk that the stored save holds (charged
+//     with one medal more): seed 406664, whose stored save holds the server's risk, one medal off the raiding game's,
+//     which the check no longer allows there; the notice names 40 medals where 39 were at risk
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -2110,7 +2117,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U));
+                                         115U, 406664U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
