@@ -1397,6 +1397,7 @@ protected:
             false, aLossCutPlayed ? schedule.aLossCut->device == kOtherDevice : ends.cut[kOtherDevice]};
         const std::set<std::string> countsLost{"raid_results_counted_lost_info", "raid_results_settled_as_defence_info",
                                                "raid_results_refused_as_lost_info"};
+        // Any notice of a loss on the device tells each of its losses: the game keeps only the last loss to tell.
         std::array<int, 2> lossesFor{};
         for (const LossCounted& loss : losses) {
             const int teller = tellerOf(loss);
@@ -1415,7 +1416,7 @@ protected:
         for (const int device : {kThisDevice, kOtherDevice}) {
             const std::vector<const Record::Notice*> lost = notices(device, true);
             EXPECT_TRUE(lost.empty() || lossesFor[device] > 0)
-                << "device " << "AB"[device] << " told of a raid lost that the server counts lost for it: none is";
+                << "device " << "AB"[device] << " told of a raid lost, and the server counts no loss for it";
             EXPECT_LE(std::ranges::count(lost, true, &Record::Notice::read), lossesFor[device])
                 << "device " << "AB"[device] << " told of a raid's loss again after the player had read it";
             // The medals that each notice names, against what the losses counted for the device charged.
