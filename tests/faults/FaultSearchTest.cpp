@@ -127,10 +127,23 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 //   shown DEVICE ID back REASON   a notice that a raid's results were taken back came in front, for REASON (its text's
 //                                 key, or "unknown")
 //   read DEVICE ID                the player closed that notice in play (not a reload, not a kill)
-//   loss DEVICE RAID MARK RISK    a batch with the device's report of a raid's loss left; MARK is the device's own
+//   loss DEVICE RAID MARK RISK MEDALS
+//                                 a batch with the device's report of a raid's loss left; MARK is the device's own
 //                                 mark that the report names, RISK the medals at risk that the stored save held for
-//                                 that raid just then, or "none" when the stored save no longer marked it
+//                                 that raid just then, or "none" when the stored save no longer marked it, MEDALS the
+//                                 medals that the game held then, the charge taken (-1 when it held no save of the
+//                                 player's)
 //   played SHAPE                  a shape of the schedule really played (see `shapesPlayed`)
+
+/// The notices that a raid counts lost, each naming the medals that the loss took, by the keys of their titles and
+/// texts: never finished here or on another device, or lost on another device for results that the server refused. A
+/// key that the game's texts lack is passed over.
+constexpr std::pair<const char*, const char*> kLossNotices[] = {
+    {"raid_unfinished_title", "raid_unfinished_info"},
+    {"raid_unfinished_title", "raid_unfinished_elsewhere_info"},
+    {"raid_lost_title", "raid_lost_elsewhere_settled_as_defence_info"},
+    {"raid_lost_title", "raid_lost_elsewhere_refused_as_lost_info"},
+};
 
 /// The reasons for which a raid's results are taken back, by the keys of their texts.
 constexpr const char* kTakenBackReasons[] = {
@@ -163,14 +176,21 @@ private:
         const auto notice = refCast<InfoDialog>(DialogManager::getActive());
         if (!notice || std::ranges::find(m_Seen, notice) != m_Seen.end()) return;
         std::string what;
-        if (notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) {
-            // The medals that it names: the number in its text that the text is made with.
+        const auto lossNotice = [&notice](const std::pair<const char*, const char*>& keys) {
+            return LocalizationManager::hasMsg(keys.first) && LocalizationManager::hasMsg(keys.second) &&
+                   notice->infoTitle() == LocalizationManager::msg(keys.first);
+        };
+        if (std::ranges::any_of(kLossNotices, lossNotice)) {
+            // The medals that it names: the number in its text that one of the texts is made with.
             what = "lost unknown";
             const std::string& text = notice->infoText();
             for (std::size_t at = text.find_first_of("0123456789"); at != std::string::npos;) {
                 const std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
                 const std::string number = text.substr(at, end - at);
-                if (LocalizationManager::msg("raid_unfinished_info", {number}) == text) what = "lost " + number;
+                for (const auto& keys : kLossNotices) {
+                    if (lossNotice(keys) && LocalizationManager::msg(keys.second, {number}) == text)
+                        what = "lost " + number;
+                }
                 at = text.find_first_of("0123456789", end);
             }
         } else if (notice->infoTitle() == LocalizationManager::msg("raid_results_taken_back_title")) {
@@ -1271,6 +1291,7 @@ protected:
             std::string raid;
             std::string mark;
             std::optional<int> storedRisk;
+            int medalsAfter = -1;
         };
         std::vector<Loss> losses;
         std::set<std::string> played;
@@ -1301,7 +1322,7 @@ protected:
             } else if (kind == "loss") {
                 Record::Loss loss;
                 std::string risk;
-                words >> loss.device >> loss.raid >> loss.mark >> risk;
+                words >> loss.device >> loss.raid >> loss.mark >> risk >> loss.medalsAfter;
                 if (risk != "none") loss.storedRisk = std::stoi(risk);
                 record.losses.push_back(loss);
             } else if (kind == "played") {
@@ -1397,8 +1418,9 @@ protected:
             false, aLossCutPlayed ? schedule.aLossCut->device == kOtherDevice : ends.cut[kOtherDevice]};
         const std::set<std::string> countsLost{"raid_results_counted_lost_info", "raid_results_settled_as_defence_info",
                                                "raid_results_refused_as_lost_info"};
-        // Any notice of a loss on the device tells each of its losses: the game keeps only the last loss to tell.
+        // Each loss that is to be told has a notice of its own on its device.
         std::array<int, 2> lossesFor{};
+        std::array<int, 2> toBeToldOn{};
         for (const LossCounted& loss : losses) {
             const int teller = tellerOf(loss);
             EXPECT_GE(teller, 0) << "the server counted the loss of raid " << loss.raid
@@ -1412,6 +1434,12 @@ protected:
                               (fought >= 0 && !notices(fought, false, countsLost).empty());
             EXPECT_TRUE(told) << "the loss of raid " << loss.raid << ", counted for device " << "AB"[teller]
                               << ", told to the player";
+            if (notices(fought, false, countsLost).empty() && notices(teller, false, countsLost).empty())
+                ++toBeToldOn[teller];
+        }
+        for (const int device : {kThisDevice, kOtherDevice}) {
+            EXPECT_GE(static_cast<int>(notices(device, true).size()), toBeToldOn[device])
+                << "device " << "AB"[device] << " told each of its raids' losses";
         }
         for (const int device : {kThisDevice, kOtherDevice}) {
             const std::vector<const Record::Notice*> lost = notices(device, true);
@@ -1419,7 +1447,9 @@ protected:
                 << "device " << "AB"[device] << " told of a raid lost, and the server counts no loss for it";
             EXPECT_LE(std::ranges::count(lost, true, &Record::Notice::read), lossesFor[device])
                 << "device " << "AB"[device] << " told of a raid's loss again after the player had read it";
-            // The medals that each notice names, against what the losses counted for the device charged.
+            // The medals that each notice names, against what the losses counted for the device charged. A loss takes
+            // the medals at risk, or all that the player holds when that is less, which leaves none: a figure below
+            // the risk stands only where the game held no medals once the charge was taken (or held no save).
             for (const Record::Notice* notice : lost) {
                 bool charged = false;
                 bool known = false;
@@ -1427,10 +1457,13 @@ protected:
                     const int fought = raidOn(loss.raid);
                     if (tellerOf(loss) != device || fought < 0) continue;
                     known = true;
+                    const bool tookAll = std::ranges::any_of(record.losses, [&](const Record::Loss& sent) {
+                        return sent.device == device && sent.raid == loss.raid && sent.medalsAfter <= 0;
+                    });
                     for (const int risk : risksOf(*ledgers[fought])) {
-                        // The loss takes the medals at risk, or what the player holds when that is less.
                         charged = charged || notice->what == std::to_string(-risk);
-                        for (int medals = 0; medals <= std::min(-risk, ends.mostMedals) && !charged; ++medals)
+                        for (int medals = 0; tookAll && medals <= std::min(-risk, ends.mostMedals) && !charged;
+                             ++medals)
                             charged = notice->what == std::to_string(medals);
                     }
                 }
@@ -1902,13 +1935,16 @@ protected:
         counter.beforeEachBatch = [this](const Value& calls) {
             std::vector<std::pair<std::string, std::string>> reports;
             lossReportsIn(calls, reports);
+            // The charge is in the game's figures as its upload leaves.
+            const int medals =
+                Player::player && Player::player->playerID == m_Player ? Player::player->getMedals() : -1;
             for (const auto& [raid, mark] : reports) {
                 std::string risk = "none";
                 onServer([&](server::Context& context) {
                     const Value root = context.saves.record(m_Player);
                     if (raidMarkedIn(root) == raid) risk = std::to_string(root["pvpMedalRisk"].asInt());
                 });
-                appendToTheRecord(s_Record, fmt::format("loss {} {} {} {}", thisDevice(), raid, mark, risk));
+                appendToTheRecord(s_Record, fmt::format("loss {} {} {} {} {}", thisDevice(), raid, mark, risk, medals));
             }
         };
     }
