@@ -708,6 +708,9 @@ std::vector<std::string> shapesOf(const Schedule& schedule) {
                    !step.aGiftOpensAsTheDefenceSettles;
         }),
         "defence-left");
+    add(any(&Step::beginsOnceTheHoldIsOver), "raid-without-a-battle");
+    add(any(&Step::theDefenceSettlesFirst), "defence-settled-first");
+    add(any(&Step::onASecondHomeworld), "two-raids-at-once");
     add(any(&Step::aGiftOpensAsTheDefenceSettles), "defence-beside-a-gift");
     add(schedule.aLossCut.has_value(), "loss-cut");
     add(any([](const Step& step) { return step.rewardsFault != FaultyTransport::kPass; }), "reward-raced");

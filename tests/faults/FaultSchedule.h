@@ -194,7 +194,9 @@ bool killedDuringAStep(const Schedule& schedule, int device);
 std::string describe(const Schedule& schedule);
 /// The shapes that the schedule drew, by short names that a long run's logs can be summed by: the player's raid
 /// ("raid"), cut by a kill ("raid-killed"), with the other device starting as it ends ("start-during-the-raid"), left
-/// by a reload before the other device's ("raid-left-by-a-reload"); a defence left to settle ("defence-left"), settled
+/// by a reload before the other device's ("raid-left-by-a-reload"), begun once the hold is over
+/// ("raid-without-a-battle"), its report coming after the defence settled ("defence-settled-first"), on a second
+/// homeworld beside the other device's raid ("two-raids-at-once"); a defence left to settle ("defence-left"), settled
 /// beside a gift ("defence-beside-a-gift"); a loss cut ("loss-cut"); and the edges: a reward's batch spoiled while the
 /// other device takes it ("reward-raced"), a gift at a reload's last round ("gift-at-the-last-round"), a move cut by
 /// a kill ("move-killed"), a raid on the player landing as a gift's answer is lost ("gift-answer-lost-as-raided"), a

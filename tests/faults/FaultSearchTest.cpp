@@ -429,7 +429,9 @@ protected:
 
     /// The shapes that the schedule drew, and those of them that really played, as the server, the ledgers and the
     /// record show it: the player's raid registered; cut by the kill while its battle ran; its results come as the
-    /// other device started; the first raid counted lost by the other device's reload; the defence settled as one won;
+    /// other device started; the first raid counted lost by the other device's reload; a registration answered without
+    /// a battle; a win counted lost as the defence settled first; both devices' raids begun; the defence settled as one
+    /// won;
     /// the gift's upload beside the settlement refused; the batch with the cut loss gone; a reward's batch spoiled as
     /// drawn; the gift opened as the reload's third load left; the device killed before the move reached the other
     /// save; the gift's answer lost as the raid landed. A calendar ahead and a second kill play whatever comes.
@@ -437,6 +439,7 @@ protected:
         const Record record = readTheRecord();
         std::int64_t registered = 0;
         bool settledAsADefence = false;
+        bool refused = false;
         std::set<std::string> lost;
         onServer([&](server::Context& context) {
             registered =
@@ -446,6 +449,7 @@ protected:
             settledAsADefence = battle["finalized"].asBool() && battle["star_rating"].asInt() == 0;
             for (const Value& loss : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player))
                 lost.insert(loss["raid"].asText());
+            refused = !context.db.value("SELECT 1 FROM raid_refusals WHERE attacker_id = ?", m_Player).isNull();
         });
         const auto ledgerOfARaid = [&](const auto& drawn) -> const Ledger* {
             const auto step = std::ranges::find_if(schedule.steps, [&drawn](const Step& each) {
@@ -472,6 +476,13 @@ protected:
                 const Ledger* raider = ledgerOfARaid(
                     [](const Step& step) { return step.restAfterStep >= 0 && !step.restAfterItsResults; });
                 really = raider && raider->raidBegan && lost.contains(raider->raidMark);
+            } else if (shape == "raid-without-a-battle") {
+                really = refused;
+            } else if (shape == "defence-settled-first") {
+                const Ledger* raider = ledgerOfARaid(&Step::theDefenceSettlesFirst);
+                really = raider && raider->raidEnded && lost.contains(raider->raidMark);
+            } else if (shape == "two-raids-at-once") {
+                really = ledger.raidBegan && otherLedger.raidBegan;
             } else if (shape == "defence-left") {
                 really = settledAsADefence;
             } else if (shape == "calendar-ahead" || shape == "next-start-killed") {
