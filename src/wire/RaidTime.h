@@ -53,7 +53,16 @@ inline constexpr char kChargesItsDefeat[] = "chargesItsDefeat";
 /// another device's that the server holds and that nothing has counted yet: the save marks one raid at a time, and
 /// that raid's mark must stay until its results or its loss count. The answer's next element names that raid: its
 /// mark ("raid"), and the save's "pvpBattleSts", "pvpBattleId" and "pvpMedalRisk" beside it. A game that finds it
-/// begun longer ago than a raid lasts counts it lost.
+/// begun longer ago than a raid lasts counts it lost. The server answers so only while that raid may still go on.
 inline constexpr char kAnotherRaidUncounted[] = "anotherRaidUncounted";
+
+/// What the answer to a raid's registration adds after the battle's id when the save marked a raid of another
+/// device's that nothing had counted and that began longer ago than a raid lasts: the server counted that raid lost in
+/// the registration's own step, charging its risk in the stored save, before it registered this one. The answer's
+/// next element names it ("raid") and gives what the charge took ("medals", 0 or less). The registering game takes
+/// that charge as the server's, and the other device's report of the raid is refused as `kCountedLost`. Until the
+/// registering device has heard of the charge or loaded the save, the server adds the charge to the medals of each
+/// of its uploads that were written without it.
+inline constexpr char kRaidInTheWayCountedLost[] = "raidInTheWayCountedLost";
 
 }  // namespace driftkin::raids

@@ -1052,6 +1052,142 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
     EXPECT_THAT(markOf(attacker), testing::StartsWith("open " + tabletsThirdRaid));
 }
 
+// A raid in the way of a registration is over once it began longer ago than a raid lasts: its device never reported
+// it, and nothing fights it any more. The registration counts it lost in its own step, charging its risk once in the
+// stored save, and registers the new raid, whose answer names that loss and its charge. The registering device's upload
+// that rode in the same batch, written before the answer, keeps the charge, as does every such upload until the device
+// names the loss or loads the save; the other device's late report of the raid and its own loss of it are refused as
+// counted lost.
+TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNextRaid) {
+    const std::string phonesRaid = "phone@1900000600";
+    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        return call("initBattle",
+                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
+    };
+    const Login firstDefender = player("first defender", {.medals = 1000, .lunar = 9000});
+    const Login secondDefender = player("second defender", {.medals = 1000, .lunar = 9000});
+    Clock::advance(kAwhileMillis);
+    const Login attacker = player("attacker", {.medals = 1000});
+    const std::string root = std::to_string(attacker.playerId);
+    const auto medals = [&] { return storedHomeworld(attacker.playerId)["medals"].asInt(); };
+    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId);
+    const std::int64_t phonesBattle =
+        batch(attacker, listOf(registration(attacker, firstDefender.playerId, phonesRaid)))[1][0][1].asInt64();
+    ASSERT_GT(phonesBattle, 0);
+    const int risk = medals::rankChange(1000, 1000, false);
+
+    // The phone is killed in its battle. A raid's time later the tablet raids the other defender; its upload in the
+    // same batch carries medals that it changed before it heard the answer.
+    Clock::advance((raids::kLongestRaidSeconds + 10) * 1000);
+    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId);
+    const std::string tabletsRaid = fmt::format("tablet@{}", now());
+    const ValueMap tabletsMark{{"pvpBattleOpen", true}, {"pvpBattleDevice", "tablet"}, {"pvpBattleSts", now()},
+                               {"pvpBattleId", -1},     {"pvpMedalRisk", -9},          {"medals", 1003}};
+    const Value answers = batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid),
+                                                 save(ValueList{update(root, tabletsMark)})))[1];
+    const Value registered = answers[0];
+    const std::int64_t tabletsBattle = registered[1].asInt64();
+    EXPECT_GT(tabletsBattle, 0) << "the tablet's raid registers";
+    EXPECT_EQ(registered[2].asText(), raids::kRaidInTheWayCountedLost) << "and the answer says what else counted";
+    EXPECT_EQ(registered[3]["raid"].asText(), phonesRaid);
+    EXPECT_EQ(registered[3]["medals"].asInt(), risk);
+    EXPECT_FALSE(answers[1][0].has(kItemError)) << "the upload beside it is stored";
+    EXPECT_EQ(medals(), 1003 + risk) << "with the phone's raid charged once, under what the tablet wrote";
+    const Value stored = storedHomeworld(attacker.playerId);
+    EXPECT_EQ(stored["pvpLostRaid"].asText(), phonesRaid) << "the save names the loss";
+    EXPECT_EQ(stored["pvpBattleDevice"].asText(), "tablet") << "and marks the tablet's raid";
+    EXPECT_EQ(stored["pvpBattleSts"].asInt64(), now());
+    EXPECT_EQ(settledStars(Raid{.attacker = attacker, .defenderId = firstDefender.playerId, .battleId = phonesBattle}),
+              0)
+        << "the phone's battle settled as lost";
+
+    // The phone, back: its late report of the raid as won, and its own loss of it inside an upload that charges it.
+    const Value late =
+        ask(attacker, "finalizeBattle",
+            listOf(ValueMap{{"battleId", phonesBattle}, {"starRating", 7}, {"lunarStolen", 0}, {"raid", phonesRaid}}));
+    EXPECT_FALSE(late[1].asBool()) << "the late report is not taken";
+    EXPECT_EQ(late[2].asText(), raids::kCountedLost);
+    ValueList charged{update(root, ValueMap{{"medals", 1003 + 2 * risk}})};
+    charged.form = ValueList::kArray;
+    const ValueMap loss{{"defenderId", 0},  {"battleId", phonesBattle}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", phonesRaid},       {"device", "phone"}};
+    EXPECT_TRUE(
+        batch(attacker, listOf(call(kSave, listOf(0, 1003, charged,
+                                                  listOf(listOf(kRaidReport, listOf(loss), "phone's loss"))))))[1][0][0]
+            .has(kItemError))
+        << "the phone's loss is refused";
+    EXPECT_EQ(medals(), 1003 + risk) << "and charges nothing";
+
+    // The tablet's registration asked again, its answer lost, names the loss again; the tablet's uploads once it has
+    // heard are stored as it writes them, and the registration no longer names the loss.
+    EXPECT_EQ(batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid)))[1][0][2].asText(),
+              raids::kRaidInTheWayCountedLost);
+    for (const ValueMap& heard :
+         {ValueMap{{"medals", 1003 + risk + 5}, {"pvpLostRaid", phonesRaid}}, ValueMap{{"medals", 1003 + risk + 6}}}) {
+        batch(attacker, listOf(save(ValueList{update(root, heard)})));
+        EXPECT_EQ(medals(), heard["medals"].asInt()) << "after the tablet heard";
+    }
+    const Value again = batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid)))[1][0];
+    EXPECT_EQ(again[1].asInt64(), tabletsBattle);
+    EXPECT_TRUE(again[2].isNull()) << "heard, the loss is not named again";
+}
+
+// A device registers its next raid while the stored save marks a raid of its own that nothing has counted: that
+// raid's report, with its results, is still to be stored, and the new raid's mark takes its place. When the report
+// comes, the raid counts by it and nothing more; when the device loads the save first (its run ended without the
+// report), the raid counts lost, its risk charged once, before the save is loaded.
+TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevicesNextLoad) {
+    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        return call("initBattle",
+                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
+    };
+    struct Case {
+        const char* what;
+        bool reported;
+    };
+    int medals = 1000;
+    for (const Case& c : {Case{"its report stored", true}, Case{"its run ended without the report", false}}) {
+        medals += 1000;
+        const Login firstDefender =
+            player(fmt::format("first defender, {}", c.what), {.medals = medals, .lunar = 9000});
+        const Login secondDefender =
+            player(fmt::format("second defender, {}", c.what), {.medals = medals, .lunar = 9000});
+        Clock::advance(kAwhileMillis);
+        const Login attacker = player(fmt::format("attacker, {}", c.what), {.medals = medals});
+        ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId) << c.what;
+        const std::string firstRaid = fmt::format("phone@{}", now());
+        const std::int64_t firstBattle =
+            batch(attacker, listOf(registration(attacker, firstDefender.playerId, firstRaid)))[1][0][1].asInt64();
+        ASSERT_GT(firstBattle, 0) << c.what;
+        const int risk = storedHomeworld(attacker.playerId)["pvpMedalRisk"].asInt();
+        ASSERT_LT(risk, 0);
+
+        Clock::advance(60'000);
+        ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId) << c.what;
+        const std::string secondRaid = fmt::format("phone@{}", now());
+        EXPECT_GT(
+            batch(attacker, listOf(registration(attacker, secondDefender.playerId, secondRaid)))[1][0][1].asInt64(), 0)
+            << c.what << ": the next raid registers";
+        EXPECT_EQ(storedHomeworld(attacker.playerId)["pvpBattleSts"].asInt64(), now()) << "and takes the mark";
+        const Raid first{.attacker = attacker, .defenderId = firstDefender.playerId, .battleId = firstBattle};
+        if (c.reported) {
+            EXPECT_TRUE(finalize(first, ValueMap{{"defenderId", firstDefender.playerId},
+                                                 {"battleId", firstBattle},
+                                                 {"starRating", 7},
+                                                 {"lunarStolen", 0},
+                                                 {"raid", firstRaid}})[1]
+                            .asBool())
+                << c.what;
+        }
+        for (int loads = 0; loads < 2; ++loads) {
+            load(attacker);
+            EXPECT_EQ(settledStars(first), c.reported ? 7 : 0) << c.what;
+            EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), c.reported ? medals : medals + risk)
+                << c.what << ", load " << loads;
+        }
+    }
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

@@ -41,6 +41,9 @@ Result settleByAttacker(Context& context, const Value& battle, const Value& repo
 bool anotherRaidStartedSince(Context& context, const Value& battle);
 /// Settles the battle as lost, unless settled already or left to be settled as never reported.
 void settleAsLost(Context& context, const Value& battle);
+/// The battle of the player's that a registration or a report of its results named by that raid's mark; null when
+/// none did.
+Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string& raid);
 
 /// The calls "initBattle" and "finalizeBattle".
 ValueList initBattle(Call& call, const Value& request);

@@ -155,6 +155,56 @@ ValueList noBattleFor(Call& call, const std::string& raid) {
     return listOf(0);
 }
 
+/// Whether the raid of the player's by that mark began longer ago than a raid lasts, by the server's own clock: its
+/// game can no longer report it, and nothing fights it any more.
+bool isOver(Context& context, std::int64_t attackerId, const std::string& raid) {
+    const Value battle = battleOfRaid(context, attackerId, raid);
+    return !battle.isNull() && battle["battle_time"].asInt64() + raids::kLongestRaidSeconds <= context.now;
+}
+
+/// The raid in the way of the registration of `raid` is over: its device never reported it. It counts lost in the
+/// registration's own step, as a start that found its mark would count it: its battle is settled as lost, its loss is
+/// kept for the registering device, its risk is charged in the stored save beside which raid's loss that was, and its
+/// mark is cleared, so that the raid being registered takes the mark's place. The registering device hears of the
+/// charge in the answer (`registrationAnswer`); until then it is `unseen_by` that device (see
+/// `keepTheRaidChargesTrue`).
+void countTheRaidInTheWayLost(Call& call, const Value& inTheWay, const std::string& raid) {
+    const std::string lost = inTheWay[kMarkedRaid].asText();
+    const std::string device = partsOfMark(raid)->first;
+    if (const Value battle = battleOfRaid(call, call.playerId, lost); !battle.isNull()) settleAsLost(call, battle);
+    const int before = call.saves.record(call.playerId)["medals"].asInt();
+    const int after = std::max(0, before + std::min(0, inTheWay["pvpMedalRisk"].asInt()));
+    call.db.run(
+        "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charged, charge, counted_for, unseen_by) "
+        "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
+        call.playerId, lost, device, call.now, after - before, raid, call.deviceId);
+    ValueMap fields{{"medals", after}, {"pvpLostRaid", lost}, {"pvpLossDevice", device}};
+    for (const auto& [field, unmarked] : kMarkFields) fields.set(field, unmarked);
+    call.saves.setFields(call.playerId, {}, fields);
+}
+
+/// The answer to a registration that registered `battleId` for `raid`: the battle, and the loss of the raid in its way
+/// that the registration's step counted, for as long as the registering device has not heard of its charge.
+ValueList registrationAnswer(Call& call, const Value& battleId, const std::string& raid) {
+    const Value lost = raid.empty() ? Value()
+                                    : call.db.row(R"(
+        SELECT raid, charge FROM raid_losses WHERE attacker_id = ? AND counted_for = ? AND unseen_by = ?)",
+                                                  call.playerId, raid, call.deviceId);
+    if (lost.isNull()) return listOf(battleId);
+    return listOf(battleId, raids::kRaidInTheWayCountedLost,
+                  ValueMap{{"raid", lost["raid"]}, {"medals", lost["charge"].asInt()}});
+}
+
+/// The device registers its next raid while the stored save marks a raid of its own that nothing has counted: that
+/// raid's report is still to be stored (the uploads that hold its results refused, or dropped), and the new raid's
+/// mark takes its place. So that it still counts should the device's run end before the report is stored, the battle
+/// keeps the risk that the mark held and the device that fought it: the device's next load of the save counts it lost
+/// (`countTheRaidsLeftUnmarked`) unless it counted by then.
+void leaveTheMarkToTheNextRaid(Call& call, const Value& marked) {
+    call.db.run("UPDATE raid_battles SET unmarked_risk = ?, unmarked_by = ? WHERE attacker_id = ? AND raid = ?",
+                std::min(0, marked["pvpMedalRisk"].asInt()), call.deviceId, call.playerId, marked[kMarkedRaid]);
+}
+
 }  // namespace
 
 namespace raidbattles {
@@ -166,11 +216,13 @@ namespace raidbattles {
 /// registration again (its answer lost) is answered with the battle that it registered. A raid registered by its mark
 /// is marked in the attacker's save in the same step (`markTheRaidInTheSave`), so that the server never holds a raid
 /// that no save of the player's marks, and so counts lost should its game end before reporting it. The save marks one
-/// raid at a time, so such a raid is refused while the save marks a raid of another device's that the server holds and
-/// nothing has counted yet, whose mark a start of that device needs to count it lost: the answer then says so
-/// (`raids::kAnotherRaidUncounted`) and names that raid, so that a game that finds it over counts it lost. A raid of
-/// the same device's that the mark names has ended once the device registers another, and its report goes up with
-/// the device's uploads: the new mark takes its place.
+/// raid at a time, so such a raid is refused while the save marks a raid of another device's that the server holds,
+/// that nothing has counted yet and that may still go on, whose mark a start of that device needs to count it lost:
+/// the answer then says so (`raids::kAnotherRaidUncounted`) and names that raid. One that began longer ago than a raid
+/// lasts is over, and counts lost in the step that registers the new raid (`countTheRaidInTheWayLost`). A raid of the
+/// same device's that the mark names has ended once the device registers another, and its report goes up with the
+/// device's uploads: the new mark takes its place, and the device's next load counts that raid lost should it not have
+/// counted by then (`leaveTheMarkToTheNextRaid`).
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();
@@ -179,14 +231,21 @@ ValueList initBattle(Call& call, const Value& request) {
     if (type < kBattleTypePvp || type > kBattleTypeTournament) throw Refusal("no such kind of battle");
     const std::string raid = isRaid(type) && request.has("raid") ? markOf(request, "raid") : std::string();
     if (!raid.empty() && !partsOfMark(raid)) throw Refusal("the raid's mark names no device and time");
+    Value inTheWay;
+    Value ownBefore;
     if (!raid.empty()) {
         const Value registered = call.db.value(
             "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? AND raid = ? ORDER BY id DESC",
             attackerId, defenderId, raid);
-        if (!registered.isNull()) return listOf(registered);
+        if (!registered.isNull()) return registrationAnswer(call, registered, raid);
         if (const Value marked = uncountedRaidMark(call, attackerId);
             !marked.isNull() && partsOfMark(marked[kMarkedRaid].asText())->first != partsOfMark(raid)->first) {
-            return listOf(0, raids::kAnotherRaidUncounted, marked);
+            if (!isOver(call, attackerId, marked[kMarkedRaid].asText())) {
+                return listOf(0, raids::kAnotherRaidUncounted, marked);
+            }
+            inTheWay = marked;
+        } else if (!marked.isNull()) {
+            ownBefore = marked;
         }
     }
     Value atStake;
@@ -202,12 +261,16 @@ ValueList initBattle(Call& call, const Value& request) {
         atStake = mostLunarAtStake(call, attackerId, defenderId, shownAt.asInt64());
         hold(call, defenderId);
     }
+    // Counted only once the new raid is sure to register: refused, the raid in the way stays marked, and the next
+    // registration counts it.
+    if (!inTheWay.isNull()) countTheRaidInTheWayLost(call, inTheWay, raid);
     const std::int64_t battleId = registerBattle(call, type, attackerId, defenderId, atStake);
     if (!raid.empty()) {
         call.db.run("UPDATE raid_battles SET raid = ? WHERE id = ?", raid, battleId);
+        if (!ownBefore.isNull()) leaveTheMarkToTheNextRaid(call, ownBefore);
         markTheRaidInTheSave(call, attackerId, battleId, raid);
     }
-    return listOf(battleId);
+    return registrationAnswer(call, battleId, raid);
 }
 
 }  // namespace raidbattles
@@ -244,6 +307,51 @@ void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& b
         return;
     }
     context.saves.setFields(playerId, {}, fields);
+}
+
+void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int64_t deviceId) {
+    const ValueList left =
+        context.db.rows("SELECT * FROM raid_battles WHERE attacker_id = ? AND unmarked_by = ?", playerId, deviceId);
+    for (const Value& battle : left) {
+        context.db.run("UPDATE raid_battles SET unmarked_by = NULL WHERE id = ?", battle["id"]);
+        const std::string raid = battle["raid"].isText() ? battle["raid"].asText() : std::string();
+        const auto parts = partsOfMark(raid);
+        if (!parts || !isUncounted(context, playerId, raid)) continue;
+        settleAsLost(context, battle);
+        context.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", playerId,
+                       raid, parts->first, context.now);
+        const int medals = context.saves.record(playerId)["medals"].asInt();
+        context.saves.setFields(playerId, {},
+                                ValueMap{{"medals", std::max(0, medals + battle["unmarked_risk"].asInt())}});
+    }
+}
+
+void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId) {
+    context.db.run("UPDATE raid_losses SET unseen_by = NULL WHERE attacker_id = ? AND unseen_by = ?", playerId,
+                   deviceId);
+}
+
+void keepTheRaidChargesTrue(Context& context, std::int64_t playerId, std::int64_t deviceId, const Value& root) {
+    if (!root.isMap()) return;
+    const ValueList unseen =
+        context.db.rows("SELECT raid, charge FROM raid_losses WHERE attacker_id = ? AND unseen_by = ? ORDER BY rowid",
+                        playerId, deviceId);
+    if (unseen.empty()) return;
+    // The device heard of the charges up to the one whose loss its upload names: it writes it beside the charge.
+    const std::string named = root["pvpLostRaid"].isText() ? root["pvpLostRaid"].asText() : std::string();
+    std::size_t heard = 0;
+    for (std::size_t i = 0; i < unseen.size(); ++i) {
+        if (unseen[i]["raid"].asText() == named) heard = i + 1;
+    }
+    for (std::size_t i = 0; i < heard; ++i) {
+        context.db.run("UPDATE raid_losses SET unseen_by = NULL WHERE attacker_id = ? AND raid = ?", playerId,
+                       unseen[i]["raid"]);
+    }
+    // Medals written before the device heard of the rest lack those charges, which the step puts back on them.
+    if (!root.has("medals") || heard == unseen.size()) return;
+    int medals = context.saves.record(playerId)["medals"].asInt();
+    for (std::size_t i = heard; i < unseen.size(); ++i) medals = std::max(0, medals + unseen[i]["charge"].asInt());
+    context.saves.setFields(playerId, {}, ValueMap{{"medals", medals}});
 }
 
 bool mayRaidNow(Context& context, std::int64_t attackerId, std::int64_t defenderId) {

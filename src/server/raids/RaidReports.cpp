@@ -13,12 +13,6 @@ using namespace raidrules;
 using raids::kLongestRaidSeconds;
 using namespace raidbattles;
 
-/// The battle of the player's that a report of its results named by that raid's mark; null when none did.
-Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string& raid) {
-    return context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ? AND raid = ? ORDER BY id DESC LIMIT 1",
-                          attackerId, raid);
-}
-
 /// A raid that one of the player's devices found never finished, reported lost by that device. The player's devices
 /// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
@@ -118,6 +112,11 @@ ValueList countedLostForItsReport(Context& context, const Value& battle, const V
 }  // namespace
 
 namespace raidbattles {
+
+Value battleOfRaid(Context& context, std::int64_t attackerId, const std::string& raid) {
+    return context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ? AND raid = ? ORDER BY id DESC LIMIT 1",
+                          attackerId, raid);
+}
 
 /// One result for each battle. Its attacker reports it; the defender may settle a raid whose attacker never did, once
 /// the longest raid would have ended, as a defence won. The reply is whether the result was taken. A report that

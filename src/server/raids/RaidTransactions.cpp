@@ -175,6 +175,13 @@ void registerRaids(Registry& registry) {
             SELECT attacker_id, substr(raid, 1, instr(raid, '@') - 1), raid, refused_at FROM raid_refusals_by_raid
             ORDER BY refused_at, rowid;
         DROP TABLE raid_refusals_by_raid;
+    )",
+                              R"(
+        ALTER TABLE raid_losses ADD COLUMN charge INTEGER;
+        ALTER TABLE raid_losses ADD COLUMN counted_for TEXT;
+        ALTER TABLE raid_losses ADD COLUMN unseen_by INTEGER;
+        ALTER TABLE raid_battles ADD COLUMN unmarked_risk INTEGER;
+        ALTER TABLE raid_battles ADD COLUMN unmarked_by INTEGER;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);

@@ -37,6 +37,20 @@ Value uncountedRaidMark(Context& context, std::int64_t playerId);
 /// what the mark was. So no start counts a raid lost twice, nor misses one.
 void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before);
 
+/// Before the device loads the player's save: a raid of the device's whose mark the device's next raid took while
+/// nothing had counted it (its report still to be stored) and that has not counted since is counted lost, its risk
+/// charged in the stored save, since the run that held its report has ended or loads the save again.
+void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// The device has loaded the player's save, which holds the charges of the raids that the server counted lost at its
+/// registrations (`raids::kRaidInTheWayCountedLost`): it has seen them.
+void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// After an upload's step, with what the upload wrote of the root record (null for nothing): a raid that the server
+/// counted lost at a registration of this device's charged the stored save, and an upload that the device wrote before
+/// it heard of that charge (one that rode in the registration's own batch, say) writes medals without it. Such medals
+/// take the charge again. An upload that names the raid's loss (`pvpLostRaid`) beside the charge was written after the
+/// device heard of it, and so are those after it.
+void keepTheRaidChargesTrue(Context& context, std::int64_t playerId, std::int64_t deviceId, const Value& root);
+
 /// A raid that no game fights, as the server's own players make them: it is held, registered and settled at once
 /// from `report` (the keys of an attacker's "finalizeBattle"), as an attacker's own report settles a raid, and the
 /// attacker's medals move too, and what it took counts into its total of lunar taken. Gives the battle's id.

@@ -203,8 +203,10 @@ bool hasSoundBeastName(const Value& data) {
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
           const std::optional<ValueList>& confirmations) {
     const Value markedBefore = raidMarkOf(call, call.playerId);
+    Value root;
     for (const Value& entry : entries) {
         const std::string path = entry[kEntryPath].asText();
+        if (path == std::to_string(call.playerId) && entry[kEntryType] == kTypeUpdate) root = entry[kEntryData];
         if (!SaveStore::belongsTo(call.playerId, path)) throw Refusal("a path lies outside the player's save");
         if (path.size() > kMaxPathLength) throw Refusal("a path is too long");
 
@@ -229,6 +231,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
     if (call.saves.storedBytes(call.playerId) > SaveStore::kMostSaveBytes) throw Refusal(kSaveTooLarge);
     if (confirmations) confirm(call, *confirmations);
     keepTheRaidMarkTrue(call, call.playerId, markedBefore);
+    keepTheRaidChargesTrue(call, call.playerId, call.deviceId, root);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
@@ -238,6 +241,8 @@ ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& 
 }
 
 ValueList loadMain(Call& call, const std::vector<int>& versions) {
+    countTheRaidsLeftUnmarked(call, call.playerId, call.deviceId);
+    raidChargesSeen(call, call.playerId, call.deviceId);
     return loadPlayer(call, call.playerId, versions);
 }
 
