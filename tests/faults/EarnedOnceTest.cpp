@@ -3367,10 +3367,11 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 }
 
 /// The other device has begun a raid that the server registered and the stored save marks, `startedAgo` seconds ago,
-/// and nothing has counted it; this device raids and wins. The server refuses the registration, so the results are
-/// taken back and the player is told why; a raid in the way that began longer ago than a raid lasts ended there
-/// unreported, and this device counts it lost, once, so that its next raid registers; one that may still go on is
-/// left to its device, its mark kept and nothing charged.
+/// and nothing has counted it; this device raids and wins. A raid in the way that may still go on is left to its
+/// device, its mark kept and nothing charged: the server refuses the registration, so the results are taken back and
+/// the player is told why. One that began longer ago than a raid lasts ended there unreported: the server counts it
+/// lost as it registers this raid, charging its risk once, and this raid counts as won. The other device's report of
+/// the old raid, coming late, is refused as counted lost.
 void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
@@ -3415,13 +3416,39 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         DialogManager::onAndroidBackButton();
         EarnedOnce::runFor(3000);
     }
-    EXPECT_EQ(notices->count("raid_results_other_raid_uncounted_info"), 1) << "told why the raid did not count";
+    EXPECT_EQ(notices->count("raid_results_other_raid_uncounted_info"), over ? 0 : 1)
+        << "told why the raid did not count, when it did not";
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
-    const int medals = medalsBefore + (over ? othersRisk : 0);
-    EXPECT_EQ(Player::player->getMedals(), medals) << "the results taken back; the raid in the way lost if over";
+    std::int64_t ownBattle = 0;
+    int won = 0;
+    test.onServer([&](server::Context& context) {
+        const Value row = context.db.row(
+            "SELECT * FROM raid_battles WHERE attacker_id = ? AND defender_id = ? ORDER BY id DESC LIMIT 1", player,
+            defender);
+        if (row.isNull()) return;
+        ownBattle = row["id"].asInt64();
+        won = medals::battleDelta(row["attacker_medals"].asInt(), row["defender_medals"].asInt(),
+                                  row["star_rating"].asUint(), true);
+    });
+    EXPECT_EQ(ownBattle > 0, over) << "this raid registered exactly when the raid in the way was over";
+    if (over) {
+        EXPECT_GT(settledStars(test, ownBattle).value_or(0), 0) << "and settled as the win it was";
+        EXPECT_GT(won, 0);
+    }
+    const int medals = medalsBefore + (over ? othersRisk + won : 0);
+    EXPECT_EQ(Player::player->getMedals(), medals) << "the raid in the way lost once if over, and this one won";
     EXPECT_EQ(test.storedMedalsOf(player), medals) << "on the server";
     EXPECT_EQ(settledStars(test, othersBattle), over ? std::optional<int>(0) : std::nullopt);
+    if (over) {
+        // The other device's game, its connection back, reports the old raid won after all.
+        const Value late = test.callAs(
+            player, "finalizeBattle",
+            {ValueMap{{"battleId", othersBattle}, {"starRating", 7}, {"lunarStolen", 0}, {"raid", othersRaid}}});
+        EXPECT_EQ(late[2].isText() ? late[2].asText() : std::string(), raids::kCountedLost)
+            << "its late report refused";
+        EXPECT_EQ(test.storedMedalsOf(player), medals) << "and nothing changed by it";
+    }
     std::string marked;
     test.onServer([&](server::Context& context) {
         const Value root = context.saves.record(player);
@@ -3439,7 +3466,7 @@ TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidMayGoOnDoesNotCountAndSaysWh
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, 30);
 }
 
-TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidEndedUnreportedCountsThatOneLost) {
+TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidEndedUnreportedCountsThatOneLostAndThisOneWon) {
     Save::afterTutorial().prepare(*this);
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100);
 }
@@ -3747,6 +3774,75 @@ TEST_F(EarnedOnce, ARaidKilledOnceItsReportRanKeepsItsResults) {
 TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
     Save::afterTutorial().prepare(*this);
     aRaidKilledOnceItsReportRan(*this, ReportRan::kUnansweredRegisteredLate);
+}
+
+// The player wins a raid, and the server refuses the uploads that hold its results with their report, so the report
+// is not stored when the player raids again on the same device and the server registers the new raid. The game is
+// killed in the new raid. Each raid that the server holds counts once: the first by its report, or as lost as a raid
+// left unreported; the second as lost.
+TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaidStillCounts) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t first = addPlayer("First defender", homeworld);
+    const std::int64_t second = addPlayer("Second defender", homeworld);
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       first, player, context.now);
+        // Viewed a little later, so that the hold lasts until after the first raid.
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       second, player, context.now + 120);
+    });
+    const int registered = killedStart([this, first, second] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        runFor(3000);
+        if (!beginARaidOnAutomatic(first)) return 0;
+        runFor(3000);
+        const Ref<Game> game = Game::getInstance();
+        EXPECT_GT(game->m_BattleId, 0) << "the first raid registered";
+        spoil({FaultyTransport::kRefuseCall, FaultyTransport::kRefuseCall}, "io2Save", "finalizeBattle");
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+        EXPECT_TRUE(game->m_Battle && game->m_Battle->isVictory()) << "the first raid won";
+        runFor(1000);
+        dismissDialogs();
+        if (!beginARaidOnAutomatic(second)) return 0;
+        for (int frames = 0; frames < 30 * 60 && game->m_BattleId <= 0; ++frames) frame();
+        EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("was refused")));
+        return game->m_BattleId > 0 ? 1 : 0;
+    });
+    ASSERT_EQ(registered, 1) << "the second raid registered before the kill";
+    std::vector<std::int64_t> battles;
+    int risks = 0;
+    onServer([&](server::Context& context) {
+        for (const Value& row :
+             context.db.rows("SELECT id FROM raid_battles WHERE attacker_id = ? ORDER BY id", player)) {
+            battles.push_back(row["id"].asInt64());
+        }
+        // The first raid's risk as the save marked it when the second took its place, and the second's.
+        risks = context.db.value("SELECT unmarked_risk FROM raid_battles WHERE attacker_id = ? ORDER BY id", player)
+                    .asInt() +
+                context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_EQ(battles.size(), 2U);
+    EXPECT_EQ(storedMedalsOf(player), kMedals) << "the first raid's results never stored";
+    startAgain();
+    runFor(10000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(raidsThatNothingCounts(*this, player), 0) << "every raid that the server holds counted or marked";
+    EXPECT_EQ(settledStars(*this, battles[0]), 0) << "the first raid counted lost";
+    EXPECT_EQ(settledStars(*this, battles[1]), 0) << "and the second";
+    EXPECT_LT(risks, 0);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + risks) << "each risk charged once";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "the game shows what the server stores";
+    reloadFromTheServer();
+    EXPECT_EQ(Player::player->getMedals(), kMedals + risks) << "once";
 }
 
 /// A raid's report and the results that it settles go up in one upload, which the server stores whole or not at all,

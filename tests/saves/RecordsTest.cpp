@@ -105,6 +105,26 @@ TEST_F(Records, AnUploadIsConfirmedOnlyByItsOwnAnswer) {
     }
 }
 
+// The server charged the medals in a step of its own while an upload that carries them awaited its answer, and adds
+// the charge to what that upload stores. Once it is answered, the game knows the server's figure: a reload counts the
+// player's own later change once, and the charge not again.
+TEST_F(Records, AnAmountThatTheServerChangedItselfIsKnownWithTheUploadsWrittenBeforeIt) {
+    SaveDataManager::addServerChangeMerge(PlayerSaveData::s_ClassNameHash, PlayerSaveData::kFieldLabelMedals,
+                                          [](double server, double own) { return server + own; });
+    save->setMedals(100);
+    upload();
+    save->setMedals(103);
+    SaveDataManager::writeChanges();
+    const int written = SaveDataManager::latestUpload();
+    save->takeServerAmount(PlayerSaveData::kFieldLabelMedals, -24);
+    EXPECT_EQ(save->getMedals(), 79);
+    SaveDataManager::onUploadAnswered(written, Value());
+    save->setMedals(save->getMedals() + 5);
+    // The server stores what the upload wrote with the charge added.
+    save->takeChangesTheServerMade(ValueMap{{"medals", 79}});
+    EXPECT_EQ(save->getMedals(), 84);
+}
+
 // A reward that the server refused is taken back from what the records hold now. An amount loses what the reward
 // added and keeps what changed it since; a time or an id goes back to what it was only when nothing set it since, for
 // subtracting the reward's step from a later time would make a time that nobody set.

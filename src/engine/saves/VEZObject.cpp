@@ -293,6 +293,29 @@ void VEZObject::followServerAmounts(const Value& storedObject) {
     }
 }
 
+void VEZObject::takeServerAmount(const std::string& label, double amount) {
+    const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), label);
+    const auto moved = [&](double value) { return merge ? merge(value, amount) : value + amount; };
+    const auto move = [&](ValueMap& fields) {
+        if (const Value* value = fields.find(label); value && value->isNumber()) {
+            fields.set(label, moved(value->asNumber()));
+        }
+    };
+    for (const InlineField& field : inlineFields()) {
+        if (field.label != label) continue;
+        std::visit(
+            [&]<class T>(T* storage) {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                    applyField(storage, Value(moved(static_cast<double>(*storage))));
+                }
+            },
+            field.storage);
+        move(m_StoredFields);
+        move(m_WrittenFields);
+        for (auto& [upload, written] : m_WrittenByUpload) move(written);
+    }
+}
+
 bool VEZObject::sameStoredValue(const Value* a, const Value* b) {
     if (!a || !b || a->isNull() || b->isNull()) return (!a || a->isNull()) == (!b || b->isNull());
     if (a->isNumber() || b->isNumber())

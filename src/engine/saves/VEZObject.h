@@ -127,6 +127,11 @@ public:
     /// before that load (a reported change applied again) adds to what the server holds, not to what this game last
     /// knew of it.
     void followServerAmounts(const Value& storedObject);
+    /// The server changed a field whose changes add up by `amount` in a step of its own, and this game hears of it:
+    /// the field and what the server is known to hold both move by it, so nothing goes up for it. The entries that
+    /// wrote the field before and have not been answered yet were written without it, and the server adds it to what
+    /// they store: what this game will know of them moves by it as well.
+    void takeServerAmount(const std::string& label, double amount);
 
     // Rewards taken back
 

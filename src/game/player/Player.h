@@ -914,6 +914,10 @@ public:
     /// Charges what the loss of that raid costs (`risk`, 0 or less) and clears the save's mark of it, if it still
     /// stands; gives the medals taken.
     int settleRaidCountedLost(const std::string& raid, int risk);
+    /// The server counted that raid lost and charged `charge` (0 or less) in the stored save itself, in a step that
+    /// this game did not upload: the medals follow it as the server's, and the save notes the loss beside them, as for
+    /// a loss that this device reported. Gives the medals taken.
+    int takeRaidCountedLostByTheServer(const std::string& raid, int charge);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

@@ -1,5 +1,6 @@
 // The player's records of raids, trials, tournaments and alliance challenges.
 
+#include "engine/events/CustomEvent.h"
 #include "game/Debug.h"
 #include "game/player/Player.h"
 #include "generated/io2/PlayerSaveData.h"
@@ -66,6 +67,16 @@ int Player::settleRaidCountedLost(const std::string& raid, int risk) {
         m_PlayerSaveData->setPvpMedalRisk(0);
         setPvpBattleOpen(false);
     }
+    return before - getMedals();
+}
+
+int Player::takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
+    const int before = getMedals();
+    m_PlayerSaveData->takeServerAmount(PlayerSaveData::kFieldLabelMedals, std::min(charge, 0));
+    // Named beside the charge, the loss tells the server that the uploads from here on hold it.
+    m_PlayerSaveData->setPvpLostRaid(raid);
+    m_PlayerSaveData->setPvpLossDevice(PvpManager::deviceMark(true));
+    dispatchEvent(CustomEvent(kEventMedalChange));
     return before - getMedals();
 }
 

@@ -40,5 +40,9 @@ extern std::optional<ReportAwaitingId> s_ReportAwaitingId;
 /// Charges a raid's loss and reports it inside the upload that holds the charge: for a raid counted lost, and for the
 /// defeat of results that the server refused.
 void reportLoss(const std::string& raid, int battleId, int charge, bool tell);
+/// The server counted that raid lost and charged `charge` (0 or less) in the stored save in a step of its own, the
+/// registration of the raid that it stood in the way of: this game takes the charge as the server's, and the player
+/// hears what it cost, as of any raid counted lost here.
+void takeRaidCountedLostByTheServer(const std::string& raid, int charge);
 
 }  // namespace driftkin::pvpBattles

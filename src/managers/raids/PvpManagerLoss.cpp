@@ -165,6 +165,14 @@ void reportLoss(const std::string& raid, int battleId, int charge, bool tell) {
         });
 }
 
+void takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
+    const Ref<Player> player = Player::player;
+    if (raid.empty() || !player || player->playerID != Globals::playerID || !player->m_PlayerDataLoaded) return;
+    Debug::log(
+        fmt::format("PvpManager: the server counted the raid {} in the way lost as it registered this one", raid));
+    tellOfLossCounted(player->playerID, raid, player->takeRaidCountedLostByTheServer(raid, charge));
+}
+
 }  // namespace pvpBattles
 
 bool PvpManager::awaitsLossReport(const std::string& raid) {

@@ -58,6 +58,16 @@ void countTheRaidInTheWayIfOver(const Value& inTheWay) {
     PvpManager::reportRaidCountedLost(raid, inTheWay["pvpBattleId"].asInt(), inTheWay["pvpMedalRisk"].asInt());
 }
 
+/// A registration of a raid answered with its battle. When the save marked a raid of another device's that nothing
+/// had counted and that began longer ago than a raid lasts, the server counted that raid lost in the same step and
+/// says so (`raids::kRaidInTheWayCountedLost`), with what its charge took.
+void onRaidRegistered(const Value& reply) {
+    if (!reply[2].isText() || reply[2].asText() != raids::kRaidInTheWayCountedLost) return;
+    const Value& lost = reply[3];
+    takeRaidCountedLostByTheServer(lost["raid"].isText() ? lost["raid"].asText() : std::string(),
+                                   lost["medals"].asInt());
+}
+
 /// A registration of a raid answered without an id; `number` names it. The report of a raid that has ended already
 /// finds no battle by its mark, and the server refuses it with the upload that holds the results.
 void onRaidRegistrationRefused(int number, const Value& reply) {
@@ -83,6 +93,7 @@ void registerAgain(ReportAwaitingId& waiting) {
             const ReportAwaitingId answered = *std::exchange(s_ReportAwaitingId, std::nullopt);
             const int battleId = battleIdOf(reply);
             if (battleId <= 0) onRaidRegistrationRefused(number, reply);
+            if (battleId > 0) onRaidRegistered(reply);
             if (battleId > 0 && Player::player && Player::player->playerID == answered.playerId) {
                 Player::player->addOffensiveRecord(battleId);
             }
@@ -115,6 +126,7 @@ void PvpManager::initBattle(std::int64_t attackerId, std::int64_t defenderId, Ba
         kInitBattle,
         [callback = std::move(callback), number](const Value& reply) {
             if (number != 0 && battleIdOf(reply) <= 0) onRaidRegistrationRefused(number, reply);
+            if (number != 0 && battleIdOf(reply) > 0) onRaidRegistered(reply);
             onInitBattle(callback, reply);
         },
         listOf(request));
