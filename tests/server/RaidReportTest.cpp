@@ -1134,9 +1134,10 @@ TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNe
 
 // A device registers its next raid while the stored save marks a raid of its own that nothing has counted: that
 // raid's report, with its results, is still to be stored, and the new raid's mark takes its place. When the report
-// comes, the raid counts by it and nothing more; when the device loads the save first (its run ended without the
-// report), the raid counts lost, its risk charged once, before the save is loaded.
-TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevicesNextLoad) {
+// comes, the raid counts by it and nothing more; when the device starts again first (its run ended without the
+// report), the raid counts lost, its risk charged once, before the save is loaded; a reload in the run, whose game may
+// still hold the report, leaves it.
+TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevicesNextStart) {
     const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
         return call("initBattle",
                     listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
@@ -1179,8 +1180,12 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevic
                             .asBool())
                 << c.what;
         }
+        // A reload in the run, whose game may still hold the report, counts nothing of it.
+        load(attacker);
+        EXPECT_EQ(settledStars(first), c.reported ? 7 : -1) << c.what << ", reloaded";
+        EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), medals) << c.what << ", reloaded";
         for (int loads = 0; loads < 2; ++loads) {
-            load(attacker);
+            batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))));
             EXPECT_EQ(settledStars(first), c.reported ? 7 : 0) << c.what;
             EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), c.reported ? medals : medals + risk)
                 << c.what << ", load " << loads;

@@ -36,7 +36,7 @@ bool s_OnGameLoadComplete = false;
 void requestSaveRecords(Player& owner, const PlayerOptions& options) {
     const Callback<void()> onLoaded = completion(&owner, &Player::loadPlayerHandler);
     if (options.mainPlayer) {
-        SaveDataManager::loadMainPlayerData(owner.playerID, onLoaded);
+        SaveDataManager::loadMainPlayerData(owner.playerID, onLoaded, !Player::loadedInThisRun(owner.playerID));
     } else if (options.leaderboardPlayer) {
         SaveDataManager::loadLeaderboardPlayerData(owner.playerID, onLoaded);
     } else {

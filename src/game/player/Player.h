@@ -118,6 +118,9 @@ public:
     /// The registered player with that id, else a new one that starts loading. An id of -1 means the main player.
     static Ref<Player> createInstance(std::int64_t playerId = -1, const PlayerOptions& options = {});
     static Ref<Player> getInstance(std::int64_t playerId = -1);
+    /// Whether this run has loaded the main player's save of that id before, as its last main save: a load that is
+    /// not one is the first of the run, whose memory holds nothing of that save.
+    static bool loadedInThisRun(std::int64_t playerId);
     static int getPlayerIndex(std::int64_t playerId = -1);
     static void addInstance(Player& instance);
     static void removeInstance(Player& instance);

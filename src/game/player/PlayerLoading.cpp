@@ -116,6 +116,10 @@ double dollarPriceOf(const StoreItemVO& item) {
 
 }  // namespace
 
+bool Player::loadedInThisRun(std::int64_t playerId) {
+    return s_MainPlayerLastLoad && s_MainPlayerLastLoad->playerId == playerId;
+}
+
 void Player::loadPlayerHandler() {
     if (m_Destroyed) {
         Debug::error("loadPlayerHandler called on destroyed player");

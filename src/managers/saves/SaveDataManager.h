@@ -154,7 +154,9 @@ public:
 
     // Loading. The player's root record must exist by the time the reply arrives.
 
-    static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete);
+    /// `firstInTheRun` says that nothing of this run holds changes of that save: the server then counts lost a raid of
+    /// this device's whose report only an earlier run held.
+    static void loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete, bool firstInTheRun = false);
     static void loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     static void loadLeaderboardPlayerData(std::int64_t playerId, Callback<void()> onComplete);
     /// The load of the player's records on its way, if there is one, is wanted no more: its answer is dropped, unless

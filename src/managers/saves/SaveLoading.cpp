@@ -59,8 +59,9 @@ Value SaveDataManager::acceptedVersions() {
     return listOf(kOldVersion, kVersion);
 }
 
-void SaveDataManager::loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete) {
-    requestLoad(saveFormat::kLoadMain, playerId, std::move(onComplete), listOf(acceptedVersions()));
+void SaveDataManager::loadMainPlayerData(std::int64_t playerId, Callback<void()> onComplete, bool firstInTheRun) {
+    requestLoad(saveFormat::kLoadMain, playerId, std::move(onComplete),
+                firstInTheRun ? listOf(acceptedVersions(), true) : listOf(acceptedVersions()));
 }
 
 void SaveDataManager::loadPvpPlayerData(std::int64_t playerId, Callback<void()> onComplete) {

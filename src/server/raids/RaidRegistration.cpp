@@ -198,8 +198,8 @@ ValueList registrationAnswer(Call& call, const Value& battleId, const std::strin
 /// The device registers its next raid while the stored save marks a raid of its own that nothing has counted: that
 /// raid's report is still to be stored (the uploads that hold its results refused, or dropped), and the new raid's
 /// mark takes its place. So that it still counts should the device's run end before the report is stored, the battle
-/// keeps the risk that the mark held and the device that fought it: the device's next load of the save counts it lost
-/// (`countTheRaidsLeftUnmarked`) unless it counted by then.
+/// keeps the risk that the mark held and the device that fought it: the device's next start counts it lost as it loads
+/// the save (`countTheRaidsLeftUnmarked`) unless it counted by then.
 void leaveTheMarkToTheNextRaid(Call& call, const Value& marked) {
     call.db.run("UPDATE raid_battles SET unmarked_risk = ?, unmarked_by = ? WHERE attacker_id = ? AND raid = ?",
                 std::min(0, marked["pvpMedalRisk"].asInt()), call.deviceId, call.playerId, marked[kMarkedRaid]);
@@ -221,8 +221,8 @@ namespace raidbattles {
 /// the answer then says so (`raids::kAnotherRaidUncounted`) and names that raid. One that began longer ago than a raid
 /// lasts is over, and counts lost in the step that registers the new raid (`countTheRaidInTheWayLost`). A raid of the
 /// same device's that the mark names has ended once the device registers another, and its report goes up with the
-/// device's uploads: the new mark takes its place, and the device's next load counts that raid lost should it not have
-/// counted by then (`leaveTheMarkToTheNextRaid`).
+/// device's uploads: the new mark takes its place, and the device's next start counts that raid lost should it not
+/// have counted by then (`leaveTheMarkToTheNextRaid`).
 ValueList initBattle(Call& call, const Value& request) {
     const std::int64_t attackerId = request["attackerId"].asInt64();
     const std::int64_t defenderId = request["defenderId"].asInt64();

@@ -37,9 +37,9 @@ Value uncountedRaidMark(Context& context, std::int64_t playerId);
 /// what the mark was. So no start counts a raid lost twice, nor misses one.
 void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before);
 
-/// Before the device loads the player's save: a raid of the device's whose mark the device's next raid took while
-/// nothing had counted it (its report still to be stored) and that has not counted since is counted lost, its risk
-/// charged in the stored save, since the run that held its report has ended or loads the save again.
+/// Before the device loads the player's save first in a run: a raid of the device's whose mark the device's next raid
+/// took while nothing had counted it (its report still to be stored) and that has not counted since is counted lost,
+/// its risk charged in the stored save, since the run that held its report has ended.
 void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int64_t deviceId);
 /// The device has loaded the player's save, which holds the charges of the raids that the server counted lost at its
 /// registrations (`raids::kRaidInTheWayCountedLost`): it has seen them.

@@ -240,8 +240,11 @@ ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& 
     return listOf(std::move(rows), playerId);
 }
 
-ValueList loadMain(Call& call, const std::vector<int>& versions) {
-    countTheRaidsLeftUnmarked(call, call.playerId, call.deviceId);
+/// A game that loads the save first in its run says so (`firstInTheRun`): nothing of that run holds a raid's report
+/// still to go up, so a raid whose report only an earlier run held counts lost. A reload in the run, whose game may
+/// still hold such a report, and an older game say nothing.
+ValueList loadMain(Call& call, const std::vector<int>& versions, const std::optional<bool>& firstInTheRun) {
+    if (firstInTheRun.value_or(false)) countTheRaidsLeftUnmarked(call, call.playerId, call.deviceId);
     raidChargesSeen(call, call.playerId, call.deviceId);
     return loadPlayer(call, call.playerId, versions);
 }
