@@ -3845,6 +3845,63 @@ TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaid
     EXPECT_EQ(Player::player->getMedals(), kMedals + risks) << "once";
 }
 
+// As the row above, without the kill: after the second raid registers, the server makes the session stale (a raid on
+// the player, say) while the first raid's report is still to be stored, and the reload loads the save before that
+// report goes up. The run still holds the report: the first raid, won, counts as won.
+TEST_F(EarnedOnce, ARaidWhoseReportWaitsAsAReloadComesAfterTheNextRaidRegistersKeepsItsWin) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t first = addPlayer("First defender", homeworld);
+    const std::int64_t second = addPlayer("Second defender", homeworld);
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       first, player, context.now);
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       second, player, context.now + 120);
+    });
+    startAgain();
+    Player& self = *Player::player;
+    for (int slot = 0; slot < 6; ++slot) {
+        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+    }
+    runFor(3000);
+    ASSERT_TRUE(beginARaidOnAutomatic(first));
+    runFor(3000);
+    const Ref<Game> game = Game::getInstance();
+    ASSERT_GT(game->m_BattleId, 0) << "the first raid registered";
+    const int firstBattle = game->m_BattleId;
+    spoil({FaultyTransport::kRefuseCall, FaultyTransport::kRefuseCall}, "io2Save", "finalizeBattle");
+    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+    ASSERT_TRUE(game->m_Battle && game->m_Battle->isVictory()) << "the first raid won";
+    runFor(1000);
+    dismissDialogs();
+    ASSERT_TRUE(beginARaidOnAutomatic(second));
+    for (int frames = 0; frames < 30 * 60 && game->m_BattleId <= 0; ++frames) frame();
+    ASSERT_GT(game->m_BattleId, 0) << "the second raid registered";
+    bool reportStored = false;
+    onServer([&](server::Context& context) {
+        reportStored = context.db.value("SELECT finalized FROM raid_battles WHERE id = ?", firstBattle).asBool();
+    });
+    EXPECT_FALSE(reportStored) << "the first raid's report not yet stored as the second registers";
+    makeTheSessionStale(player);
+    playOnFor(std::chrono::minutes(6), [] { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; });
+    runFor(3000);
+    dismissDialogs();
+    runFor(60000);
+    dismissDialogs();
+    runFor(20000);
+    dismissDialogs();
+    runFor(10000);
+    takeProblems();
+    EXPECT_GT(settledStars(*this, firstBattle).value_or(-1), 0) << "the first raid, won, counts as won";
+    EXPECT_EQ(raidsThatNothingCounts(*this, player), 0) << "every raid that the server holds counted or marked";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "the game shows what the server stores";
+}
+
 /// A raid's report and the results that it settles go up in one upload, which the server stores whole or not at all,
 /// so wherever the game is killed around it, the next start holds what the server counts. A report that the server
 /// refuses (the defender's game settled the raid first) refuses the upload with it; an upload that is refused takes
