@@ -1052,6 +1052,50 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
     EXPECT_THAT(markOf(attacker), testing::StartsWith("open " + tabletsThirdRaid));
 }
 
+// The registering device hears of the charge, but its first upload after that (which names the loss) is refused
+// whole; before the next, the device counts another raid lost, which writes that raid into `pvpLostRaid`. The next
+// upload holds both charges and names the later loss only: the earlier charge is not put on it again.
+TEST_F(RaidReports, AChargeHeardWhoseNamingUploadWasRefusedIsNotChargedAgainBesideALaterLoss) {
+    const std::string phonesRaid = "phone@1900000600";
+    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        return call("initBattle",
+                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
+    };
+    const Login firstDefender = player("first defender", {.medals = 1000, .lunar = 9000});
+    const Login secondDefender = player("second defender", {.medals = 1000, .lunar = 9000});
+    Clock::advance(kAwhileMillis);
+    const Login attacker = player("attacker", {.medals = 1000});
+    const std::string root = std::to_string(attacker.playerId);
+    const auto medals = [&] { return storedHomeworld(attacker.playerId)["medals"].asInt(); };
+    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId);
+    ASSERT_GT(batch(attacker, listOf(registration(attacker, firstDefender.playerId, phonesRaid)))[1][0][1].asInt64(),
+              0);
+    const int risk = medals::rankChange(1000, 1000, false);
+    Clock::advance((raids::kLongestRaidSeconds + 10) * 1000);
+    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId);
+    const std::string tabletsRaid = fmt::format("tablet@{}", now());
+    const Value registered =
+        batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid)))[1][0];
+    ASSERT_EQ(registered[2].asText(), raids::kRaidInTheWayCountedLost);
+    const std::int64_t tabletsBattle = registered[1].asInt64();
+    ASSERT_EQ(medals(), 1000 + risk);
+    const int tabletsRisk = storedHomeworld(attacker.playerId)["pvpMedalRisk"].asInt();
+    ASSERT_LT(tabletsRisk, 0);
+    // The tablet's raid then counts lost on the tablet (its defeat charged), the upload naming that loss only.
+    ValueList charged{update(root, ValueMap{{"medals", 1000 + risk + tabletsRisk},
+                                            {"pvpLostRaid", tabletsRaid},
+                                            {"pvpLossDevice", "tablet"},
+                                            {"pvpBattleOpen", false}})};
+    charged.form = ValueList::kArray;
+    const ValueMap loss{{"defenderId", 0},  {"battleId", tabletsBattle}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", tabletsRaid},       {"device", "tablet"}};
+    const Value answer =
+        batch(attacker, listOf(call(kSave, listOf(0, 1003, charged,
+                                                  listOf(listOf(kRaidReport, listOf(loss), "tablet's loss"))))))[1][0];
+    EXPECT_FALSE(answer[0].has(kItemError)) << "the upload is stored";
+    EXPECT_EQ(medals(), 1000 + risk + tabletsRisk) << "each raid's risk charged once";
+}
+
 // A raid in the way of a registration is over once it began longer ago than a raid lasts: its device never reported
 // it, and nothing fights it any more. The registration counts it lost in its own step, charging its risk once in the
 // stored save, and registers the new raid, whose answer names that loss and its charge. The registering device's upload

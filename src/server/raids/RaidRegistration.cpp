@@ -333,15 +333,22 @@ void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t devic
 
 void keepTheRaidChargesTrue(Context& context, std::int64_t playerId, std::int64_t deviceId, const Value& root) {
     if (!root.isMap()) return;
-    const ValueList unseen =
-        context.db.rows("SELECT raid, charge FROM raid_losses WHERE attacker_id = ? AND unseen_by = ? ORDER BY rowid",
-                        playerId, deviceId);
+    const ValueList unseen = context.db.rows(
+        "SELECT rowid, raid, charge FROM raid_losses WHERE attacker_id = ? AND unseen_by = ? ORDER BY rowid", playerId,
+        deviceId);
     if (unseen.empty()) return;
-    // The device heard of the charges up to the one whose loss its upload names: it writes it beside the charge.
+    // The device heard of the charges up to the one whose loss its upload names: it writes it beside the charge. One
+    // that names a loss counted later (in this very upload, say) heard of the earlier charges too, though the upload
+    // that named them may have been refused.
     const std::string named = root["pvpLostRaid"].isText() ? root["pvpLostRaid"].asText() : std::string();
+    const Value namedRow =
+        named.empty()
+            ? Value()
+            : context.db.value("SELECT rowid FROM raid_losses WHERE attacker_id = ? AND raid = ?", playerId, named);
     std::size_t heard = 0;
     for (std::size_t i = 0; i < unseen.size(); ++i) {
-        if (unseen[i]["raid"].asText() == named) heard = i + 1;
+        const bool namedLater = !namedRow.isNull() && namedRow.asInt64() >= unseen[i]["rowid"].asInt64();
+        if (unseen[i]["raid"].asText() == named || namedLater) heard = i + 1;
     }
     for (std::size_t i = 0; i < heard; ++i) {
         context.db.run("UPDATE raid_losses SET unseen_by = NULL WHERE attacker_id = ? AND raid = ?", playerId,
