@@ -3776,6 +3776,24 @@ TEST_F(EarnedOnce, ARaidRegisteredLateKilledOnceItsReportRanKeepsItsResults) {
     aRaidKilledOnceItsReportRan(*this, ReportRan::kUnansweredRegisteredLate);
 }
 
+/// The player, with `medals`, holds two defenders' homeworlds for two raids one after the other: the second viewed a
+/// little later, so that its hold lasts until after the first raid. Their ids.
+std::pair<std::int64_t, std::int64_t> twoDefendersHeldOneAfterTheOther(EarnedOnce& test, int medals) {
+    const std::int64_t player = test.ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", medals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t first = test.addPlayer("First defender", homeworld);
+    const std::int64_t second = test.addPlayer("Second defender", homeworld);
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       first, player, context.now);
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       second, player, context.now + 120);
+    });
+    return {first, second};
+}
+
 // The player wins a raid, and the server refuses the uploads that hold its results with their report, so the report
 // is not stored when the player raids again on the same device and the server registers the new raid. The game is
 // killed in the new raid. Each raid that the server holds counts once: the first by its report, or as lost as a raid
@@ -3784,18 +3802,7 @@ TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaid
     Save::afterTutorial().prepare(*this);
     constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t first = addPlayer("First defender", homeworld);
-    const std::int64_t second = addPlayer("Second defender", homeworld);
-    onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       first, player, context.now);
-        // Viewed a little later, so that the hold lasts until after the first raid.
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       second, player, context.now + 120);
-    });
+    const auto [first, second] = twoDefendersHeldOneAfterTheOther(*this, kMedals);
     const int registered = killedStart([this, first, second] {
         Player& self = *Player::player;
         for (int slot = 0; slot < 6; ++slot) {
@@ -3852,17 +3859,7 @@ TEST_F(EarnedOnce, ARaidWhoseReportWaitsAsAReloadComesAfterTheNextRaidRegistersK
     Save::afterTutorial().prepare(*this);
     constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t first = addPlayer("First defender", homeworld);
-    const std::int64_t second = addPlayer("Second defender", homeworld);
-    onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       first, player, context.now);
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       second, player, context.now + 120);
-    });
+    const auto [first, second] = twoDefendersHeldOneAfterTheOther(*this, kMedals);
     startAgain();
     Player& self = *Player::player;
     for (int slot = 0; slot < 6; ++slot) {

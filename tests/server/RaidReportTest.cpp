@@ -176,6 +176,34 @@ protected:
 
     static std::int64_t now() { return Clock::epochMillis() / 1000; }
 
+    /// A raid's registration that names the raid by its mark.
+    static Value registration(const Login& attacker, std::int64_t defenderId, const std::string& raid) {
+        return call("initBattle",
+                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
+    }
+
+    /// An attacker of 1,000 medals whose phone registered a raid by its mark on the first of two defenders of as
+    /// many medals; the search offers the second next.
+    struct PhonesRaid {
+        Login attacker;
+        Login firstDefender;
+        Login secondDefender;
+        std::string raid = "phone@1900000600";
+        std::int64_t battleId = 0;
+    };
+    PhonesRaid phonesRaidOnTheFirstOfTwo() {
+        PhonesRaid phones{.firstDefender = player("first defender", {.medals = 1000, .lunar = 9000}),
+                          .secondDefender = player("second defender", {.medals = 1000, .lunar = 9000})};
+        Clock::advance(kAwhileMillis);
+        phones.attacker = player("attacker", {.medals = 1000});
+        EXPECT_EQ(ask(phones.attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), phones.firstDefender.playerId);
+        phones.battleId =
+            batch(phones.attacker,
+                  listOf(registration(phones.attacker, phones.firstDefender.playerId, phones.raid)))[1][0][1]
+                .asInt64();
+        return phones;
+    }
+
 private:
     int m_Players = 0;
 };
@@ -1056,20 +1084,12 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSaveHoldsUncountedKeepsItUntilItCounts) {
 // whole; before the next, the device counts another raid lost, which writes that raid into `pvpLostRaid`. The next
 // upload holds both charges and names the later loss only: the earlier charge is not put on it again.
 TEST_F(RaidReports, AChargeHeardWhoseNamingUploadWasRefusedIsNotChargedAgainBesideALaterLoss) {
-    const std::string phonesRaid = "phone@1900000600";
-    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
-        return call("initBattle",
-                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
-    };
-    const Login firstDefender = player("first defender", {.medals = 1000, .lunar = 9000});
-    const Login secondDefender = player("second defender", {.medals = 1000, .lunar = 9000});
-    Clock::advance(kAwhileMillis);
-    const Login attacker = player("attacker", {.medals = 1000});
+    const PhonesRaid phones = phonesRaidOnTheFirstOfTwo();
+    ASSERT_GT(phones.battleId, 0);
+    const Login& attacker = phones.attacker;
+    const Login& secondDefender = phones.secondDefender;
     const std::string root = std::to_string(attacker.playerId);
     const auto medals = [&] { return storedHomeworld(attacker.playerId)["medals"].asInt(); };
-    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId);
-    ASSERT_GT(batch(attacker, listOf(registration(attacker, firstDefender.playerId, phonesRaid)))[1][0][1].asInt64(),
-              0);
     const int risk = medals::rankChange(1000, 1000, false);
     Clock::advance((raids::kLongestRaidSeconds + 10) * 1000);
     ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId);
@@ -1103,21 +1123,14 @@ TEST_F(RaidReports, AChargeHeardWhoseNamingUploadWasRefusedIsNotChargedAgainBesi
 // names the loss or loads the save; the other device's late report of the raid and its own loss of it are refused as
 // counted lost.
 TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNextRaid) {
-    const std::string phonesRaid = "phone@1900000600";
-    const auto registration = [](const Login& attacker, std::int64_t defenderId, const std::string& raid) {
-        return call("initBattle",
-                    listOf(ValueMap{{"attackerId", attacker.playerId}, {"defenderId", defenderId}, {"raid", raid}}));
-    };
-    const Login firstDefender = player("first defender", {.medals = 1000, .lunar = 9000});
-    const Login secondDefender = player("second defender", {.medals = 1000, .lunar = 9000});
-    Clock::advance(kAwhileMillis);
-    const Login attacker = player("attacker", {.medals = 1000});
+    const PhonesRaid phones = phonesRaidOnTheFirstOfTwo();
+    ASSERT_GT(phones.battleId, 0);
+    const std::string& phonesRaid = phones.raid;
+    const Login& attacker = phones.attacker;
+    const Login& secondDefender = phones.secondDefender;
     const std::string root = std::to_string(attacker.playerId);
     const auto medals = [&] { return storedHomeworld(attacker.playerId)["medals"].asInt(); };
-    ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId);
-    const std::int64_t phonesBattle =
-        batch(attacker, listOf(registration(attacker, firstDefender.playerId, phonesRaid)))[1][0][1].asInt64();
-    ASSERT_GT(phonesBattle, 0);
+    const std::int64_t phonesBattle = phones.battleId;
     const int risk = medals::rankChange(1000, 1000, false);
 
     // The phone is killed in its battle. A raid's time later the tablet raids the other defender; its upload in the
@@ -1141,8 +1154,9 @@ TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNe
     EXPECT_EQ(stored["pvpLostRaid"].asText(), phonesRaid) << "the save names the loss";
     EXPECT_EQ(stored["pvpBattleDevice"].asText(), "tablet") << "and marks the tablet's raid";
     EXPECT_EQ(stored["pvpBattleSts"].asInt64(), now());
-    EXPECT_EQ(settledStars(Raid{.attacker = attacker, .defenderId = firstDefender.playerId, .battleId = phonesBattle}),
-              0)
+    EXPECT_EQ(
+        settledStars(Raid{.attacker = attacker, .defenderId = phones.firstDefender.playerId, .battleId = phonesBattle}),
+        0)
         << "the phone's battle settled as lost";
 
     // The phone, back: its late report of the raid as won, and its own loss of it inside an upload that charges it.
