@@ -173,6 +173,11 @@ public:
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["medals"].asInt(); });
         return stored;
     }
+    int storedLevelOf(std::int64_t playerId) {
+        int stored = 0;
+        onServer([&](server::Context& context) { stored = context.saves.record(playerId)["level"].asInt(); });
+        return stored;
+    }
     int storedStargemsOf(std::int64_t playerId) {
         int stored = 0;
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency2"].asInt(); });
@@ -4643,6 +4648,26 @@ TEST_F(EarnedOnce, TheHomeworldShowsARaidsResultsTakenBackAtOnce) {
     EXPECT_NE(withTheResults, redrawn) << "the take-back changed what the homeworld shows";
     EXPECT_EQ(shown, redrawn) << "every figure follows the save at once";
     savePicture("homeworld-after-a-raid-taken-back");
+}
+
+// As the row before: the defeat's charge goes up after the refusal, and the save that the server stores then holds the
+// level and the experience from before the raid, as the game does, not those that the results brought.
+TEST_F(EarnedOnce, ARaidsLevelTakenBackIsNotStoredWithTheDefeatsCharge) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true);
+    ASSERT_GT(raid.battle, 0);
+    ASSERT_GT(Player::player->level(), raid.levelBefore) << "the raid's experience brings a level";
+    DialogManager::onAndroidBackButton();
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(Player::player->level(), raid.levelBefore) << "the level taken back";
+    runFor(SaveDataManager::kSaveInterval);
+    settle();
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "the defeat charged";
+    EXPECT_EQ(storedLevelOf(player), raid.levelBefore) << "the level taken back, stored";
+    int storedXp = 0;
+    onServer([&](server::Context& context) { storedXp = context.saves.record(player)["xpTowardNextLevel"].asInt(); });
+    EXPECT_EQ(storedXp, Player::player->getXpTowardNextLevel()) << "the experience as the game holds it";
 }
 
 // As the row before: the level that the raid's experience brought completed a mission and unlocked a store item. The

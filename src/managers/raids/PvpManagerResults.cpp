@@ -124,10 +124,13 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         Debug::log(fmt::format("PvpManager: the raid counts as lost ({}); its results are taken back", reason));
         const int lost = std::atoi(why.substr(std::string_view(reason).size()).c_str());
         const Ref<Player> player = Player::player;
+        // The results go first: the charge's upload is written as it is made, and would otherwise carry what the
+        // results had brought (a level, its experience) to the server, which stores the defeat's upload.
+        takeBackRaidResults(refused, notice);
         if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
             chargeDefeat(refused, std::min(lost, 0));
         }
-        return takeBackRaidResults(refused, notice);
+        return;
     }
     if (why == raids::kNoBattle) {
         // The raid's registration was answered without an id: the defender's homeworld was no longer held for it.
