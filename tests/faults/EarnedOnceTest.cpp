@@ -34,6 +34,7 @@
 #include "managers/alliances/AllianceManager.h"
 #include "managers/beasts/MonsterManager.h"
 #include "managers/data/LocalizationManager.h"
+#include "managers/data/Macro.h"
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/missions/SkillPointManager.h"
@@ -4772,6 +4773,69 @@ TEST_F(EarnedOnce, ARaidsLevelTakenBackKeepsWhatThePlayerMetAndClosesItsReferral
         << "the lunar reached before still counts";
     EXPECT_EQ(referredGifts(), 1) << "the tier, once";
     EXPECT_EQ(tierNotices(), 1);
+}
+
+/// The level whose instructions tell the player how to refer a friend, as the game's tuning has it.
+constexpr int kReferralLevel = 9;
+
+/// The referral instructions that the game shows, with the player's code, and have not closed.
+long referralInstructionsShown() {
+    const std::string instructions =
+        LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()});
+    return std::ranges::count_if(DialogManager::queuedDialogs(), [&instructions](const Ref<Dialog>& dialog) {
+        const auto info = refCast<InfoDialog>(dialog);
+        return info && !info->isClosed() && info->infoText() == instructions;
+    });
+}
+
+// As the row before, for a player one point of experience short of the referral level: the raid brings it, and the
+// player reads its instructions on the homeworld while the results wait. The server refuses them as a defence, the
+// level goes, and the game is closed. At the next start the player reaches the level again, and the instructions,
+// read, are not shown again.
+TEST_F(EarnedOnce, ReferralInstructionsReadAtARaidsLevelTakenBackAreNotShownAgainAfterARestart) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t own = ownPlayer();
+    onServer([&](server::Context& context) {
+        context.saves.setFields(own, {}, ValueMap{{"level", kReferralLevel - 1}, {"medals", kRaidersMedals}});
+    });
+    const int read = killedStart([this] {
+        EXPECT_EQ(toInt(Macro::getVal("referralTutorialLevel")), kReferralLevel);
+        Player& player = *Player::player;
+        player.incXP(player.getXPToGoBeforeLevelingUp() - 1, "test");
+        runFor(SaveDataManager::kSaveInterval);
+        settle();
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true);
+        EXPECT_EQ(raid.levelBefore, kReferralLevel - 1);
+        EXPECT_EQ(Player::player->level(), kReferralLevel) << "the raid's experience brings the referral level";
+        // Home from the raid, the player closes what the homeworld shows, the instructions among them.
+        bool seen = false;
+        DialogManager::onAndroidBackButton();
+        for (int tries = 0; tries < 20 && !seen; ++tries) {
+            frame();
+            const auto front = refCast<InfoDialog>(DialogManager::getActive());
+            seen = front &&
+                   front->infoText() ==
+                       LocalizationManager::msg("referral_instructions", {ReferralManager::getFormattedReferralCode()});
+            DialogManager::onAndroidBackButton();
+        }
+        frame();
+        EXPECT_GT(Player::player->getMedals(), kRaidersMedals) << "read while the results waited";
+        runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+        EXPECT_EQ(Player::player->level(), kReferralLevel - 1) << "the level taken back";
+        runFor(3000);
+        return seen ? 1 : 0;
+    });
+    ASSERT_EQ(read, 1) << "the player read the instructions";
+    EXPECT_EQ(storedLevelOf(own), kReferralLevel - 1);
+    // What the start shows stays open, so that nothing closes the instructions unseen.
+    runUntil(&Journey::playing);
+    runFor(2000);
+    Player& player = *Player::player;
+    if (player.level() < kReferralLevel) player.incXP(player.getXPToGoBeforeLevelingUp(), "test");
+    ASSERT_EQ(player.level(), kReferralLevel);
+    settle();
+    runFor(1000);
+    EXPECT_EQ(referralInstructionsShown(), 0) << "read before the restart, not shown again";
 }
 
 // As the row before, with the results taken back while the victory panel is still open, and the account then opened

@@ -18,6 +18,9 @@
 #include "managers/social/ReferralRewardTag.h"
 #include "managers/telemetry/StatsManager.h"
 #include "managers/tutorial/TutorialManager.h"
+#include "platform/io/Files.h"
+
+#include <sstream>
 
 namespace driftkin {
 namespace {
@@ -47,11 +50,13 @@ bool s_Inited = false;
 bool s_GameLoadComplete = false;
 /// The instructions that name the player's code wait for the code when the level comes first.
 bool s_InstructionsWaitForCode = false;
-/// The instructions shown, until they close. Closed from the screen, the player of that id has read them.
+/// The instructions shown, until they close. Closed from the screen, the player who leveled up has read them.
 Ref<Dialog> s_Instructions;
 /// Whether those instructions have come on the screen.
 bool s_InstructionsSeen = false;
-std::int64_t s_InstructionsReadBy = 0;
+/// Where the device keeps the players who have read the instructions, one id a line. A level taken back brings them
+/// again when it comes, after a restart too, and what a player has read is not shown to that player again.
+constexpr char kInstructionsReadFile[] = "referralInstructionsRead";
 /// The notices of referred tiers paid, with the level of each, until they close.
 std::vector<std::pair<Ref<Dialog>, int>> s_ReferredNotices;
 
@@ -86,6 +91,33 @@ bool hasReferralCode() {
     return s_ReferralCode && s_ReferralCode->size() >= ReferralManager::kCodeLength;
 }
 
+bool instructionsReadBy(std::int64_t playerId) {
+    try {
+        const std::string path = Files::inStorage(kInstructionsReadFile);
+        if (!Files::exists(path)) return false;
+        std::istringstream lines(Files::readText(path));
+        for (std::string line; std::getline(lines, line);) {
+            if (std::atoll(line.c_str()) == playerId) return true;
+        }
+    } catch (const IoError& error) {
+        Debug::error(error.what());
+    }
+    return false;
+}
+
+void noteInstructionsRead(std::int64_t playerId) {
+    if (playerId == 0 || instructionsReadBy(playerId)) return;
+    try {
+        const std::string path = Files::inStorage(kInstructionsReadFile);
+        const std::string before = Files::exists(path) ? Files::readText(path) : std::string();
+        Files::writeText(path, fmt::format("{}{}\n", before, playerId));
+        Files::excludeFromBackup(path);
+    } catch (const IoError& error) {
+        // Unwritten, only a level taken back and reached again after a restart shows them once more.
+        Debug::error(error.what());
+    }
+}
+
 void onDialogSetActive() {
     if (!s_Instructions || !DialogManager::isActive(*s_Instructions)) return;
     s_InstructionsSeen = true;
@@ -107,7 +139,7 @@ void showInstructions() {
             s_Instructions = nullptr;
             DialogManager::removeEventListener(DialogManager::kEventTypeDialogSetActive, &onDialogSetActive);
             // Closed before they came on the screen (a reload closes every dialog), they were not read.
-            if (s_InstructionsSeen) s_InstructionsReadBy = reader;
+            if (s_InstructionsSeen) noteInstructionsRead(reader);
         });
 }
 
@@ -241,7 +273,7 @@ int referralTutorialLevel() {
 
 void onPlayerLeveledUp(CustomEvent& event) {
     // Instructions read at a level that a taken-back change brought are not shown again when the level comes.
-    if (event.level == referralTutorialLevel() && s_InstructionsReadBy != Player::player->playerID) {
+    if (event.level == referralTutorialLevel() && !instructionsReadBy(Player::player->playerID)) {
         // A level reached while the game loads can come before the server's answer with the code.
         if (hasReferralCode()) {
             showInstructions();

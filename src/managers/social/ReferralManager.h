@@ -35,7 +35,7 @@ public:
     /// A change of the save that brought levels has been taken back (a raid's results that the server refused): the
     /// notices of the referred tiers of those levels close, their gifts having gone with the change, and instructions
     /// that the referral level brought close too, unless they have come on the screen. Each comes again when its level
-    /// does; instructions seen are not shown again.
+    /// does; instructions that the player has seen are not shown to that player again, after a restart too.
     static void followSavedLevel();
 };
 
