@@ -21,6 +21,7 @@
 #include "game/hud/dialog/missions/LevelUpDialog.h"
 #include "game/hud/dialog/social/FriendsDialog.h"
 #include "game/hud/dialog/social/FriendsScrollCollection.h"
+#include "game/hud/dialog/store/PromotionDialogs.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
@@ -29,6 +30,7 @@
 #include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
+#include "generated/io2/PromotionSaveData.h"
 #include "generated/io2/RewardGiftSaveData.h"
 #include "managers/DialogManager.h"
 #include "managers/alliances/AllianceManager.h"
@@ -48,6 +50,7 @@
 #include "managers/social/GiftVO.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/store/PromotionManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -4707,6 +4710,61 @@ TEST_F(EarnedOnce, AMissionAndAStoreItemOfARaidsLevelTakenBackComeAgainWithTheLe
     EXPECT_EQ(mission->m_ProgressStatus, SkillPointManager::kStatusComplete) << "the level completes it again";
     EXPECT_EQ(completionDialogsOf(kLevelMission).size(), 1U) << "and says so once";
     EXPECT_EQ(item->m_ProgressStatus, StoreManager::kStatusUnlockedButUnseen) << "the level unlocks it again";
+}
+
+// As the row before, for a player at level four whom the raid brings level five and its offer, which the player has
+// paid for: the game hears of the purchase while the results' upload waits, and grants it into the offer's record that
+// the level made. The server refuses the results as a defence, and the level and the offer go; the purchase is the
+// player's own, so its record stays, the offer does not come again as unbought with level five, and the stargems that
+// it brought stay, on the server as in the game.
+TEST_F(EarnedOnce, ALevelFiveOfferBoughtWhileARaidsResultsWaitStaysBoughtWhenTheyAreTakenBack) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kLevelFive = 5;
+    constexpr int offer = PromotionManager::kLevelFivePromotionId;
+    const std::int64_t own = ownPlayer();
+    onServer([&](server::Context& context) { context.saves.setFields(own, {}, ValueMap{{"level", kLevelFive - 1}}); });
+    // A point of experience short of the level.
+    const auto nearlyThere = [] { Player::player->incXP(Player::player->getXPToGoBeforeLevelingUp() - 1, "test"); };
+    const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true, nearlyThere);
+    ASSERT_GT(raid.battle, 0);
+    ASSERT_EQ(raid.levelBefore, kLevelFive - 1);
+    Player& player = *Player::player;
+    ASSERT_GE(player.level(), kLevelFive) << "the raid's experience brings level five";
+    ASSERT_TRUE(player.getPromotionSaveData(offer)) << "offered as level five came";
+    const int stargemsBefore = stargems();
+    // The player buys the offer, and the list of purchases that the game then asks for comes, as the server answers
+    // it, while the results wait.
+    rewards::payForAnItem(*this, own, "GPA.LEVELFIVE", offer, "starter_bundle");
+    Player::getPurchasesCallback(callAs(own, "getPurchases"));
+    ASSERT_GT(player.getMedals(), kRaidersMedals) << "before the refusal";
+    const Ref<PromotionSaveData> bought = player.getPromotionSaveData(offer);
+    ASSERT_TRUE(bought && bought->getPurchased()) << "bought";
+    const int paidStargems = stargems() - stargemsBefore;
+    ASSERT_GT(paidStargems, 0);
+    DialogManager::onAndroidBackButton();
+    runUntil([] { return Player::player->getMedals() < kRaidersMedals; });
+    ASSERT_EQ(player.level(), kLevelFive - 1) << "the level taken back";
+    const Ref<PromotionSaveData> record = player.getPromotionSaveData(offer);
+    EXPECT_TRUE(record && record->getPurchased()) << "the purchase's record stays";
+    runFor(SaveDataManager::kSaveInterval);
+    settle();
+    EXPECT_EQ(rewards::purchasesWaiting(*this, own), 0) << "the purchase counted granted";
+    EXPECT_EQ(storedStargemsOf(own), stargems()) << "the paid stargems stored";
+    EXPECT_EQ(stargems(), stargemsBefore + paidStargems) << "and kept in the game";
+
+    dismissDialogs();
+    // Past the day that the purchase holds the offer back.
+    Clock::advance(std::chrono::milliseconds(std::chrono::hours(25)).count());
+    runFor(2000);
+    while (player.level() < kLevelFive) player.incXP(player.getXPToGoBeforeLevelingUp(), "test");
+    runFor(2000);
+    const auto openOffers = std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
+        const auto shown = refCast<PromotionDialog>(dialog);
+        const auto isTheOffer = [](const Ref<StoreItemVO>& item) { return item && item->id == offer; };
+        return shown && !shown->isClosed() && (isTheOffer(shown->offerA()) || isTheOffer(shown->offerB()));
+    });
+    EXPECT_EQ(openOffers, 0) << "level five, reached again, offers nothing bought";
+    EXPECT_TRUE(player.getPromotionSaveData(offer) && player.getPromotionSaveData(offer)->getPurchased());
 }
 
 // As the row before, for a player at level four, referred by a friend, whom the raid brings level five: the referred

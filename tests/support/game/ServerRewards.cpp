@@ -54,11 +54,16 @@ int adminActionsWaiting(OnlineTest& test, std::int64_t player) {
 }
 
 void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId, const std::string& productId) {
+    payForAnItem(test, player, orderId, kStargemPouch, productId);
+}
+
+void payForAnItem(OnlineTest& test, std::int64_t player, const std::string& orderId, int itemId,
+                  const std::string& productId) {
     test.onServer([&](server::Context& context) {
         context.db.run(
             "INSERT INTO purchases (order_id, player_id, item_id, product_id, price, locale, bought_at, applied) "
             "VALUES (?, ?, ?, ?, '4.99', 'USD', 0, 0)",
-            orderId, player, kStargemPouch, productId);
+            orderId, player, itemId, productId);
     });
 }
 

@@ -49,6 +49,9 @@ constexpr int kPouchStargems = 100;
 /// `productId` names the platform's product; the game knows its price only under the name that its store lists.
 void payForAPouch(OnlineTest& test, std::int64_t player, const std::string& orderId,
                   const std::string& productId = "stargems_pouch");
+/// As `payForAPouch`, for the store's item of that id, sold as that product.
+void payForAnItem(OnlineTest& test, std::int64_t player, const std::string& orderId, int itemId,
+                  const std::string& productId);
 /// The player's paid purchases that the server holds as not yet granted.
 int purchasesWaiting(OnlineTest& test, std::int64_t player);
 
