@@ -40,6 +40,7 @@
 #include "managers/missions/EventManager.h"
 #include "managers/missions/GameConditionVO.h"
 #include "managers/missions/SkillPointManager.h"
+#include "managers/network/PlatformManager.h"
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
@@ -64,6 +65,8 @@
 #include "platform/io/HttpTransport.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/NativeAlert.h"
+#include "server/core/Players.h"
+#include "support/TempFolder.h"
 #include "support/game/CallCounter.h"
 #include "support/game/FaultyTransport.h"
 #include "support/game/Journey.h"
@@ -186,6 +189,22 @@ public:
         int stored = 0;
         onServer([&](server::Context& context) { stored = context.saves.record(playerId)["currency2"].asInt(); });
         return stored;
+    }
+
+    /// The player's other device, whose storage is a copy of this one's in `folder` under an id of its own, signed in
+    /// to the same account and led to the player's save.
+    void theOtherDeviceIn(const std::filesystem::path& folder, std::int64_t playerId) {
+        constexpr char kOtherDevicesUuid[] = "5a4b3c2d-1e0f-4a9b-8c7d-6e5f4a3b2c1d";
+        std::filesystem::copy(Files::inStorage(""), folder, std::filesystem::copy_options::recursive);
+        const std::string ids = (folder / PlatformManager::kUserGuidPath).string();
+        const std::string thisUuid =
+            json::parse(Files::readText(Files::inStorage(PlatformManager::kUserGuidPath)))["uuids"][0]["uuid"].asText();
+        std::string text = Files::readText(ids);
+        text.replace(text.find(thisUuid), thisUuid.size(), kOtherDevicesUuid);
+        Files::writeText(ids, text);
+        onServer([&](server::Context& context) {
+            context.players.moveDevice(context.players.findOrAddDevice(kOtherDevicesUuid).id, playerId);
+        });
     }
 
     /// The player of this device, whose save the earlier starts made.
@@ -1538,6 +1557,83 @@ Earned defenceSettledBesideAGiftOpenedElsewhere(EarnedOnce& test) {
     return {.stored = double(test.storedMedalsOf(player)),
             .shown = double(Player::player->getMedals()),
             .earned = double(defence.medals + defence.gain - kLost)};
+}
+
+// As the row before, with the other device played in full: just before the batch with the gift's check leaves, the
+// player starts the game on the other device, which logs in under its own id, settles the defence from its battle
+// log, opens the same gift and uploads both through the server. The state that the row before writes on the server
+// (the other device's upload stored while this game's session is still fresh) is not reached so: every log-in makes
+// the player's other sessions stale, and a device uploads only while its own is fresh, so this game's batch is
+// answered as stale, and it is the upload of the reload that follows its resume that the server refuses for the gift.
+// The defence's medals count once, beside the player's own loss, and the gift once.
+TEST_F(EarnedOnce, ADefenceSettledBesideAGiftThatTheOtherDeviceReallyOpensFirstCountsOnceAfterAReload) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const UnreportedDefence defence = anUnreportedRaidOnThePlayer(*this);
+    giveAStaffGift(*this, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
+    const int lunarBefore = storedLunarOf(player);
+    static constexpr int kLost = kMedalsLostBesideTheSettlement;
+    TempFolder otherStorage;
+    theOtherDeviceIn(otherStorage.path(), player);
+    const std::vector<std::string> played = playStartsTogether(
+        {[this] {
+             if (!nextTurn()) return std::string();
+             runUntil(&Journey::playing);
+             runFor(2000);
+             dismissDialogs();
+             untilTheRaidIsOver();
+             s_GiftToOpen = waitingGiftOf(kGiftOfLunar);
+             PvpManager::s_BattleLog.clear();
+             TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+             FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+             transport.beforeBatchWith = "finalizeBattle";
+             transport.beforeThatBatch = [&transport] {
+                 Player::player->adjustMedals(-kLost);
+                 SaveDataManager::exec();
+                 transport.beforeBatchWith = kConfirmGift;
+                 // The other device's turn.
+                 transport.beforeThatBatch = [] { nextTurn(); };
+             };
+             const int refusals = SaveDataManager::refusedUploads();
+             PvpManager::loadBattleLog();
+             playOnFor(std::chrono::seconds(30));
+             const std::string refused = SaveDataManager::refusedUploads() != refusals ? "refused" : "not refused";
+             EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("taken back"))) << "the gift refused";
+             EarnedOnce::spoil(nothingReachesTheServer());
+             return refused;
+         },
+         [this, &otherStorage, player] {
+             Files::setStorageDirectory(otherStorage.path().string());
+             if (!nextTurn()) return std::string();
+             runUntil(&Journey::playing);
+             runFor(2000);
+             dismissDialogs();
+             const std::string verdict = openTheGift();
+             runFor(SaveDataManager::kSaveInterval);
+             settle();
+             int freshKeys = 0;
+             onServer([&](server::Context& context) {
+                 freshKeys = context.db
+                                 .value(
+                                     "SELECT COUNT(*) FROM session_keys k JOIN sessions s ON s.id = k.session_id "
+                                     "WHERE s.player_id = ? AND k.stale = 0",
+                                     player)
+                                 .asInt();
+             });
+             EXPECT_EQ(freshKeys, 1) << "the other device's log-in left its own session alone fresh";
+             nextTurn();
+             return verdict;
+         }},
+        {0, 1, 0});
+    EXPECT_EQ(played[1], "okay") << "the other device opens the gift";
+    EXPECT_EQ(played[0], "refused") << "this game's upload after its reload, refused for the gift";
+    startAgain();
+    settle();
+    reloadFromTheServer();
+    EXPECT_EQ(storedMedalsOf(player), defence.medals + defence.gain - kLost) << "the defence once, and the loss";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player));
+    EXPECT_EQ(storedLunarOf(player), lunarBefore + kGiftOfLunar) << "the gift once";
+    EXPECT_EQ(lunar(), storedLunarOf(player));
 }
 
 // The player opens a staff gift of lunar, its upload is held up, and the player finds a little lunar meanwhile; then
