@@ -1519,6 +1519,25 @@ void openTheGiftOnceTheLogHasCome() {
     GiftManager::giveThisGift(*std::exchange(s_GiftToOpen, nullptr), nullptr);
 }
 
+/// Settles the defence that the battle log holds, once the raid is over, beside the gift of lunar, whose check goes in
+/// the settlement's batch; the player loses medals of their own just before that batch leaves, and `meanwhile` runs
+/// just before the batch with the gift's upload leaves.
+void settleBesideTheGift(const std::function<void()>& meanwhile) {
+    untilTheRaidIsOver();
+    s_GiftToOpen = waitingGiftOf(kGiftOfLunar);
+    PvpManager::s_BattleLog.clear();
+    TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [&transport, meanwhile] {
+        Player::player->adjustMedals(-kMedalsLostBesideTheSettlement);
+        SaveDataManager::exec();
+        transport.beforeBatchWith = kConfirmGift;
+        transport.beforeThatBatch = meanwhile;
+    };
+    PvpManager::loadBattleLog();
+}
+
 // A raid on the player was never reported, and the game settles it as a defence won. The player opens a staff gift
 // in the same moment, and loses medals of their own while that batch is on its way; before the gift's upload is
 // stored, another device of the player's opens the same gift, so the server refuses it and every upload that holds
@@ -1530,19 +1549,7 @@ Earned defenceSettledBesideAGiftOpenedElsewhere(EarnedOnce& test) {
     giveAStaffGift(test, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
     static constexpr int kLost = kMedalsLostBesideTheSettlement;
     test.killedStart([&test, player, defence] {
-        untilTheRaidIsOver();
-        s_GiftToOpen = waitingGiftOf(kGiftOfLunar);
-        PvpManager::s_BattleLog.clear();
-        TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
-        FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
-        transport.beforeBatchWith = "finalizeBattle";
-        transport.beforeThatBatch = [&test, &transport, player] {
-            Player::player->adjustMedals(-kLost);
-            SaveDataManager::exec();
-            transport.beforeBatchWith = kConfirmGift;
-            transport.beforeThatBatch = [&test, player] { openedElsewhere(test, player, kGiftOfLunar); };
-        };
-        PvpManager::loadBattleLog();
+        settleBesideTheGift([&test, player] { openedElsewhere(test, player, kGiftOfLunar); });
         EarnedOnce::runUntil([&test, player, defence] {
             const int stored = test.storedMedalsOf(player);
             return stored == defence.medals - kLost || stored == defence.medals + defence.gain - kLost;
@@ -1581,21 +1588,9 @@ TEST_F(EarnedOnce, ADefenceSettledBesideAGiftThatTheOtherDeviceReallyOpensFirstC
              runUntil(&Journey::playing);
              runFor(2000);
              dismissDialogs();
-             untilTheRaidIsOver();
-             s_GiftToOpen = waitingGiftOf(kGiftOfLunar);
-             PvpManager::s_BattleLog.clear();
-             TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
-             FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
-             transport.beforeBatchWith = "finalizeBattle";
-             transport.beforeThatBatch = [&transport] {
-                 Player::player->adjustMedals(-kLost);
-                 SaveDataManager::exec();
-                 transport.beforeBatchWith = kConfirmGift;
-                 // The other device's turn.
-                 transport.beforeThatBatch = [] { nextTurn(); };
-             };
              const int refusals = SaveDataManager::refusedUploads();
-             PvpManager::loadBattleLog();
+             // The other device's turn comes as the gift's upload is about to leave.
+             settleBesideTheGift([] { nextTurn(); });
              playOnFor(std::chrono::seconds(30));
              const std::string refused = SaveDataManager::refusedUploads() != refusals ? "refused" : "not refused";
              EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("taken back"))) << "the gift refused";
