@@ -49,6 +49,13 @@ inline constexpr char kReportCountsLost[] = "reportCountsLost";
 /// charges the defeat as any change, and its loss counts as charged at once.
 inline constexpr char kChargesItsDefeat[] = "chargesItsDefeat";
 
+/// What a report of a raid's loss says when its game reads a refusal of the loss as a defeat that the server settled
+/// for the raid without its charge (`kSettledAsDefence`, `kReportCountsLost`, with what the defeat costs): the game
+/// then takes its charge back and charges the defeat's cost instead, with a report that says `kChargesItsDefeat`, and
+/// tells the player what became of the raid. The server refuses so a report of such a loss that says this and not
+/// that; it takes an older game's report, which says neither, as the defeat's charge.
+inline constexpr char kReadsDefeats[] = "readsDefeats";
+
 /// What the answer to a raid's registration adds when the server refused it because the player's save marks a raid of
 /// another device's that the server holds and that nothing has counted yet: the save marks one raid at a time, and
 /// that raid's mark must stay until its results or its loss count. The answer's next element names that raid: its

@@ -3033,13 +3033,66 @@ int aRaidKilledAroundItsRegistration(EarnedOnce& test, std::int64_t defender,
     });
 }
 
+/// The texts of the notices in front or waiting that a raid was never finished.
+std::vector<std::string> unfinishedRaidNoticeTexts() {
+    std::vector<std::string> texts;
+    for (const Ref<Dialog>& dialog : DialogManager::queuedDialogs()) {
+        const auto notice = refCast<InfoDialog>(dialog);
+        if (notice && !notice->isClosed() && notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) {
+            texts.push_back(notice->infoText());
+        }
+    }
+    return texts;
+}
+
 /// The notices in front or waiting that a raid was never finished.
 int unfinishedRaidNotices() {
-    return static_cast<int>(std::ranges::count_if(DialogManager::queuedDialogs(), [](const Ref<Dialog>& dialog) {
-        const auto notice = refCast<InfoDialog>(dialog);
-        return notice && !notice->isClosed() &&
-               notice->infoTitle() == LocalizationManager::msg("raid_unfinished_title");
-    }));
+    return static_cast<int>(unfinishedRaidNoticeTexts().size());
+}
+
+/// The notices that came in front as the row played: their titles and texts, and whether the homeworld was in front
+/// with them.
+class NoticesSeen : public Object {
+public:
+    struct Seen {
+        std::string title;
+        std::string text;
+        bool onTheHomeworld = false;
+    };
+
+    static Ref<NoticesSeen> listen() {
+        auto notices = make<NoticesSeen>();
+        DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, notices.get(),
+                                                     &NoticesSeen::onSetActive);
+        return notices;
+    }
+    ~NoticesSeen() override {
+        DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
+                                                        &NoticesSeen::onSetActive);
+    }
+    /// Those of that title.
+    std::vector<Seen> titled(const std::string& title) const {
+        std::vector<Seen> titled;
+        std::ranges::copy_if(m_Seen, std::back_inserter(titled),
+                             [&](const Seen& seen) { return seen.title == LocalizationManager::msg(title); });
+        return titled;
+    }
+
+private:
+    void onSetActive() {
+        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
+        if (!notice || std::ranges::find(m_Dialogs, notice) != m_Dialogs.end()) return;
+        m_Dialogs.push_back(notice);
+        m_Seen.push_back({notice->infoTitle(), notice->infoText(), Journey::playing()});
+    }
+
+    std::vector<Ref<InfoDialog>> m_Dialogs;
+    std::vector<Seen> m_Seen;
+};
+
+/// The notice that a raid that the other device began was never finished, with what its loss cost.
+std::string unfinishedElsewhereText(int risk) {
+    return LocalizationManager::msg("raid_unfinished_elsewhere_info", {std::to_string(-risk)});
 }
 
 /// Closes the dialogs in front of the notice that a raid was never finished, and writes the picture of it.
@@ -3470,12 +3523,14 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 /// and nothing has counted it; this device raids and wins. A raid in the way that may still go on is left to its
 /// device, its mark kept and nothing charged: the server refuses the registration, so the results are taken back and
 /// the player is told why. One that began longer ago than a raid lasts ended there unreported: the server counts it
-/// lost as it registers this raid, charging its risk once, and this raid counts as won. The other device's report of
-/// the old raid, coming late, is refused as counted lost.
+/// lost as it registers this raid, charging its risk once, this raid counts as won, and the player is told of the other
+/// device's raid on the homeworld, after the victory panel. The other device's report of the old raid, coming late, is
+/// refused as counted lost.
 void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
     const auto notices = ResultsTakenBackNotices::listen();
+    const auto seen = NoticesSeen::listen();
     const std::int64_t player = test.ownPlayer();
     const std::int64_t othersDefender = test.addPlayer(
         "Other defender",
@@ -3558,7 +3613,13 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
     });
     EXPECT_EQ(marked, over ? std::string() : othersRaid) << "the raid in the way marked until it counts";
     EarnedOnce::reloadFromTheServer();
+    EarnedOnce::runFor(5000);
     EXPECT_EQ(Player::player->getMedals(), medals) << "once";
+    const std::vector<NoticesSeen::Seen> told = seen->titled("raid_unfinished_title");
+    ASSERT_EQ(told.size(), over ? 1U : 0U) << "the raid in the way told of once where it counts lost";
+    if (!over) return;
+    EXPECT_EQ(told[0].text, unfinishedElsewhereText(othersRisk)) << "as the other device's raid, with its medals";
+    EXPECT_TRUE(told[0].onTheHomeworld) << "on the homeworld, not over the victory panel";
 }
 
 TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidMayGoOnDoesNotCountAndSaysWhy) {
@@ -4301,10 +4362,11 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         // The test's own start plays the other device: its storage holds another device's mark, and nothing of
         // what the first device noted for itself.
         Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
-        if (Files::exists(Files::inStorage("raidLossToTell"))) Files::remove(Files::inStorage("raidLossToTell"));
+        if (Files::exists(Files::inStorage("raidLossesToTell"))) Files::remove(Files::inStorage("raidLossesToTell"));
     }
     if (next == NextToFindTheRaid::kTheOtherDevicesStart)
         Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    const auto seen = NoticesSeen::listen();
     EarnedOnce::runUntil(&Journey::playing);
     EarnedOnce::runFor(2000);
     int told = unfinishedRaidNotices();
@@ -4314,13 +4376,21 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
         test.makeTheSessionStale(player);
         TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
         EarnedOnce::runUntil([] { return NativeAlert::current() != nullptr; });
-        EXPECT_TRUE(EarnedOnce::answerTheNotice());
+        // Answered as a player does, leaving what the reload then tells in front.
+        NativeAlert::current()->press(0);
     }
     EarnedOnce::runFor(20000);
     told += unfinishedRaidNotices();
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
     EXPECT_EQ(told, toldOfTheLoss) << "what the player is told of the loss";
+    // The device that fought the raid tells of its last raid; the other, of a raid begun on another device.
+    const std::string text = next == NextToFindTheRaid::kItsOwnStart
+                                 ? LocalizationManager::msg("raid_unfinished_info", {std::to_string(-risk)})
+                                 : unfinishedElsewhereText(risk);
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) {
+        EXPECT_EQ(notice.text, text) << "which raid, and what it cost";
+    }
     EXPECT_EQ(settledStars(test, battle), 0) << "settled as lost";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
     const int stored = test.storedMedalsOf(player);
@@ -4382,22 +4452,55 @@ TEST_F(EarnedOnce, ARaidsLossTakenWhileAReloadIsOnItsWayIsToldAfterIt) {
     EXPECT_EQ(Player::player->getMedals(), 100 + risk) << "and in the game";
 }
 
-// The loss's answer comes while another dialog is in front, so that its notice waits behind it; a reload forced just
-// then closes every dialog before the player saw the notice, and the player is told of the loss after the reload.
+// The loss's notice waits behind another dialog that came in front of it; a reload forced just then closes every
+// dialog before the player read the notice, and the player is told of the loss after the reload.
 TEST_F(EarnedOnce, ARaidsLossWhoseNoticeAReloadClosedUnseenIsToldAfterIt) {
     Save::afterTutorial().prepare(*this);
     aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
-    FaultyTransport& transport = spoil({FaultyTransport::kPass});
-    transport.beforeBatchWith = "finalizeBattle";
-    transport.beforeThatBatch = [] { HudCreationManager::infoDialog("In front", "Not closed yet"); };
     runUntil(&Journey::playing);
     runUntil([] { return unfinishedRaidNotices() == 1; });
+    HudCreationManager::infoDialog("In front", "Not closed yet");
     const auto front = refCast<InfoDialog>(DialogManager::getActive());
     EXPECT_FALSE(front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title"))
         << "the notice waits behind the dialog in front";
     GameLoader::forceReload();
     runFor(20000);
     EXPECT_EQ(unfinishedRaidNotices(), 1) << "the player is told of the loss after the reload";
+}
+
+// Two raids of the other device's are counted lost here before the player has read of either: the first loss's
+// notice waits behind a dialog in front, and then a reload finds the second raid's mark in the stored save. Each loss
+// is told once, after the reload, with its own medals.
+TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const int firstRisk = aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
+    constexpr int kSecondRisk = -9;
+    runUntil(&Journey::playing);
+    runUntil([] { return unfinishedRaidNotices() == 1; });
+    HudCreationManager::infoDialog("In front", "Not closed yet");
+    runFor(3000);
+    EXPECT_EQ(storedMedalsOf(player), 100 + firstRisk) << "the first loss taken";
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {},
+                                ValueMap{{"pvpMedalRisk", kSecondRisk},
+                                         {"pvpBattleOpen", true},
+                                         {"pvpBattleDevice", "the other device"},
+                                         {"pvpBattleSts", context.now - raids::kLongestRaidSeconds - 5},
+                                         {"pvpBattleId", -1}});
+    });
+    GameLoader::forceReload();
+    runFor(20000);
+    EXPECT_EQ(storedMedalsOf(player), 100 + firstRisk + kSecondRisk) << "the second loss taken";
+    std::vector<std::string> told = unfinishedRaidNoticeTexts();
+    std::ranges::sort(told);
+    std::vector<std::string> expected{unfinishedElsewhereText(firstRisk), unfinishedElsewhereText(kSecondRisk)};
+    std::ranges::sort(expected);
+    EXPECT_EQ(told, expected) << "both losses told after the reload, each with its own medals";
+    dismissDialogs();
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_EQ(unfinishedRaidNotices(), 0) << "each told once";
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other
@@ -4603,14 +4706,28 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
 // that the stored save still marks the raid under way beside the medals from before it. The other device's start then
 // finds the mark of a raid that began longer ago than a raid lasts and counts it lost: the raid costs the defeat once,
 // whichever device charges it.
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff);
+
 TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByTheOtherDevice) {
     Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
-    onServer(
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 0);
+}
+
+// As the row before, where the medals at risk that the save holds differ by a few from what the defeat costs by the
+// battle's own medals. The other device's start charges what the defence settled, and tells the player what became of
+// the raid: its result came too late, not that it was never finished.
+TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpCostsTheDefenceAndIsToldSo) {
+    Save::afterTutorial().prepare(*this);
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3);
+}
+
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff) {
+    const std::int64_t player = test.ownPlayer();
+    test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     std::int64_t battle = 0;
-    const int risk = killedStart([this, &battle] {
-        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+    const int risk = test.killedStart([&test, &battle] {
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(test, 0, true);
         battle = raid.battle;
         // Nothing that the game writes once the refusal has come reaches the server.
         dynamic_cast<FaultyTransport&>(HttpTransport::current()).faults = nothingReachesTheServer();
@@ -4620,24 +4737,35 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByT
     });
     ASSERT_LT(risk, 0) << "the raid had medals at stake";
     bool marked = false;
-    onServer([&](server::Context& context) {
+    test.onServer([&](server::Context& context) {
         battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
         marked = context.saves.record(player)["pvpBattleOpen"].asBool();
     });
     EXPECT_TRUE(marked) << "the kill left the raid marked in the stored save";
-    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals) << "and its defeat uncharged";
+    EXPECT_EQ(test.storedMedalsOf(player), kRaidersMedals) << "and its defeat uncharged";
+    if (savesRiskOff != 0) {
+        test.onServer([&](server::Context& context) {
+            context.saves.setFields(player, {}, ValueMap{{"pvpMedalRisk", risk + savesRiskOff}});
+        });
+    }
     // The test's own start plays the other device.
     Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
     Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
-    startAgain();
-    runFor(20000);
-    dismissDialogs();
-    runFor(10000);
-    EXPECT_EQ(settledStars(*this, battle), std::optional<int>(0)) << "settled as the defence";
-    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged, once";
+    const auto seen = NoticesSeen::listen();
+    test.startAgain();
+    EarnedOnce::runFor(20000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EXPECT_EQ(settledStars(test, battle), std::optional<int>(0)) << "settled as the defence";
+    EXPECT_EQ(test.storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged, once, as the defence settled";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
-    reloadFromTheServer();
+    EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
+    EXPECT_TRUE(seen->titled("raid_unfinished_title").empty()) << "a raid that was finished is not told as unfinished";
+    const std::vector<NoticesSeen::Seen> told = seen->titled("raid_lost_title");
+    ASSERT_EQ(told.size(), 1U) << "told once what became of the raid";
+    EXPECT_EQ(told[0].text,
+              LocalizationManager::msg("raid_lost_elsewhere_settled_as_defence_info", {std::to_string(-risk)}));
 }
 
 // As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
@@ -5181,6 +5309,10 @@ INSTANTIATE_TEST_SUITE_P(
             &aRaidCountedLostKilledAroundItsLoss,
             {},
             {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesStart, 1}},
+        Row{"ARaidCountedLostKilledBeforeTheLossLeftFoundByTheOtherDevicesReload",
+            &aRaidCountedLostKilledAroundItsLoss,
+            {},
+            {KilledAt::kBeforeTheBatchRan, NextToFindTheRaid::kTheOtherDevicesReload, 1}},
         Row{"ARaidCountedLostKilledBeforeTheLossesAnswerFoundAtItsNextStart",
             &aRaidCountedLostKilledAroundItsLoss,
             {},

@@ -773,7 +773,9 @@ TEST_F(RaidReports, ARaidsLossInsideTheUploadThatChargesItIsTakenInTheSameStep) 
 // Results refused as a defeat (a defence settled first, or figures that the battle cannot have), from a game that says
 // that it charges the defeat itself, count the loss for the raid's device without its charge: the first upload that
 // charges it with the loss's report takes it, from either device, and the other device's is refused as counted. A
-// plain report of the loss, which an older game sends on its own and charges on its answer, takes nothing of it.
+// plain report of the loss, which an older game sends on its own and charges on its answer, takes nothing of it. A
+// game that reads defeats and charges the medals at risk (a start that found the raid's mark) is told the defeat and
+// what it costs, and stores nothing, until it charges that defeat.
 TEST_F(RaidReports, ADefeatThatARefusedReportCountsIsTakenForTheFirstUploadThatChargesIt) {
     const auto uploadWith = [](const Login& login, int medals, const ValueMap& report, const std::string& token) {
         ValueList entries{update(std::to_string(login.playerId), ValueMap{{"medals", medals}})};
@@ -810,8 +812,24 @@ TEST_F(RaidReports, ADefeatThatARefusedReportCountsIsTakenForTheFirstUploadThatC
         };
         EXPECT_FALSE(finalize(raid, lossBy("tablet"))[1].asBool()) << c.what << ": a plain loss takes nothing";
         const int defeat = medals::battleDelta(medals, medals, 0, true);
-        const Value taken = batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + defeat, lossBy(c.first),
-                                                                   std::string("loss-") + c.first)))[1][0];
+        ValueMap reading = lossBy(c.first);
+        reading.set(raids::kReadsDefeats, true);
+        const Value told = batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + defeat + 3, reading,
+                                                                  std::string("reads-") + c.first)))[1][0];
+        EXPECT_EQ(told[0][kItemError].asText(),
+                  fmt::format("{}reads-{} {} {}", kReportRefused, c.first,
+                              c.asADefence ? raids::kSettledAsDefence : raids::kReportCountsLost, defeat))
+            << c.what << ": the loss by the medals at risk is told the defeat and its cost";
+        EXPECT_EQ(storedHomeworld(raid.attacker.playerId)["medals"].asInt(), medals) << c.what << ": nothing stored";
+        // The game that read it charges the defeat; an older game's charge is taken as it comes.
+        ValueMap charging = lossBy(c.first);
+        if (c.asADefence) {
+            charging.set(raids::kReadsDefeats, true);
+            charging.set(raids::kChargesItsDefeat, true);
+        }
+        const Value taken =
+            batch(raid.attacker,
+                  listOf(uploadWith(raid.attacker, medals + defeat, charging, std::string("loss-") + c.first)))[1][0];
         EXPECT_FALSE(taken[0].has(kItemError)) << c.what << ": the first charge taken";
         const Value second =
             batch(raid.attacker, listOf(uploadWith(raid.attacker, medals + 2 * defeat, lossBy(c.second),

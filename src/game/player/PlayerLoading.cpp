@@ -157,11 +157,7 @@ void Player::loadPlayerHandler() {
             }
         }
     }
-    if (isMainPlayer()) {
-        if (const std::optional<int> lost = PvpManager::lossToTellAtLoad(*m_PlayerSaveData, playerID)) {
-            m_UnfinishedRaidMedalsLost = *lost;
-        }
-    }
+    if (isMainPlayer()) PvpManager::noteLossesToTellAtLoad(*m_PlayerSaveData, playerID);
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;
     if (isMainPlayer()) {

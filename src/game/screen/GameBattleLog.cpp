@@ -13,27 +13,20 @@ namespace {
 /// The players of a report are being fetched.
 bool s_ReportPending = false;
 
-/// The device forgets the raid's loss once the player has closed its notice: one that waits behind other dialogs, or
-/// that a kill ends on the screen, may not have been read. A reload closes every dialog itself, and leaves the loss
-/// noted, so that its own load tells of it again; so does the next start after a kill.
-void watchTheLossNotice(const Ref<Dialog>& notice) {
-    DialogManager::whenClosed(notice, [] {
-        if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) == 0) PvpManager::lossTold();
-    });
-}
-
 }  // namespace
 
 /// A raid whose game closed during the battle was counted as lost when the player's data loaded again, or when the
-/// server took that loss; the player learns of it once, with the medals that it cost.
+/// server took that loss; the player learns of it once, with the medals that it cost. The raid of an older save,
+/// which marks no device, was counted by the load at once; the others, by the server (`PvpManager::tellOfRaidLosses`).
 void Game::tellOfUnfinishedRaid() {
     Player& player = *Player::player;
-    if (player.m_UnfinishedRaidMedalsLost < 0) return;
-    const Ref<Dialog> notice = HudCreationManager::infoDialog(
-        LocalizationManager::msg("raid_unfinished_title"),
-        LocalizationManager::msg("raid_unfinished_info", {std::to_string(player.m_UnfinishedRaidMedalsLost)}));
-    player.m_UnfinishedRaidMedalsLost = -1;
-    watchTheLossNotice(notice);
+    if (player.m_UnfinishedRaidMedalsLost >= 0) {
+        HudCreationManager::infoDialog(
+            LocalizationManager::msg("raid_unfinished_title"),
+            LocalizationManager::msg("raid_unfinished_info", {std::to_string(player.m_UnfinishedRaidMedalsLost)}));
+        player.m_UnfinishedRaidMedalsLost = -1;
+    }
+    PvpManager::tellOfRaidLosses();
 }
 
 void Game::showOfflinePvpLog() {

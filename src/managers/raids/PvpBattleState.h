@@ -38,8 +38,9 @@ struct ReportAwaitingId {
 extern std::optional<ReportAwaitingId> s_ReportAwaitingId;
 
 /// Charges a raid's loss and reports it inside the upload that holds the charge: for a raid counted lost, and for the
-/// defeat of results that the server refused.
-void reportLoss(const std::string& raid, int battleId, int charge, bool tell);
+/// defeat of results that the server refused, which `defeat` names (`raids::kSettledAsDefence`,
+/// `raids::kReportCountsLost`), `charge` being its cost.
+void reportLoss(const std::string& raid, int battleId, int charge, bool tell, const std::string& defeat);
 /// The server counted that raid lost and charged `charge` (0 or less) in the stored save in a step of its own, the
 /// registration of the raid that it stood in the way of: this game takes the charge as the server's, and the player
 /// hears what it cost, as of any raid counted lost here.

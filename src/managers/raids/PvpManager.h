@@ -163,14 +163,15 @@ public:
     static void reportRaidCountedLost(const std::string& raid, int battleId, int risk);
     /// Whether the loss of that raid has been charged here and waits for the server to store the upload that holds it.
     static bool awaitsLossReport(const std::string& raid);
-    /// For a load of the player's save: the medals of a raid's loss charged on this device that the player has not
-    /// been told of, where it counts. That is a loss whose answer came (taken, or its report not taken at all, so
-    /// that it counts here) while the player that heard it was being replaced, and one whose answer a kill took that
-    /// the save shows taken for this device; a loss that counted otherwise is forgotten, one still on its way is told
-    /// by its answer.
-    static std::optional<int> lossToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
-    /// The player has closed the notice of the raid's loss, and so has been told of it.
-    static void lossTold();
+    /// For a load of the player's save: settles which of the raids' losses charged on this device and not yet told
+    /// count. A loss whose answer came (taken, or its report not taken at all, so that it counts here) is told; so is
+    /// one whose answer a kill took that the save shows taken for this device. A loss that counted otherwise is
+    /// forgotten, and one still on its way is told by its answer.
+    static void noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
+    /// Tells the player, on the homeworld, of each raid's loss that counts and that the player has not read yet, each
+    /// once, with what it cost: of this device's last raid, or of one begun on another device, never finished or
+    /// settled as a defeat whose result came too late.
+    static void tellOfRaidLosses();
     /// What names a raid that a save marks under way, the same on every device: the mark of the device that fights it
     /// and when it began. Empty for a mark without a device, that of an older game.
     static std::string raidOfMark(const std::string& device, std::uint32_t startedAt);

@@ -3,18 +3,28 @@
 #include "game/Debug.h"
 #include "game/GameLoader.h"
 #include "game/Globals.h"
+#include "game/hud/HudCreationManager.h"
+#include "game/hud/dialog/Dialog.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
 #include "game/screen/GameMode.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/DialogManager.h"
+#include "managers/data/LocalizationManager.h"
 #include "managers/raids/PvpBattleState.h"
 #include "managers/raids/PvpManager.h"
 #include "managers/saves/SaveDataManager.h"
 #include "platform/io/Files.h"
+#include "wire/RaidTime.h"
 #include "wire/SaveFormat.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace driftkin {
 
@@ -27,11 +37,13 @@ std::string lossKey(const std::string& raid) {
     return "loss " + raid;
 }
 
-// ---- The loss of a raid that the player is still to hear of ----
+// ---- The losses of raids that the player is still to hear of ----
 
-/// Where the device keeps the loss of a raid that it charged until the player has been told of it, so that a start
-/// after a kill still tells of a loss whose answer the kill took.
-constexpr char kLossToTellFile[] = "raidLossToTell";
+/// Where the device keeps the losses of raids that it charged until the player has been told of them, so that a start
+/// after a kill still tells of a loss whose answer the kill took. One loss a line, its fields apart by tabs.
+constexpr char kLossesToTellFile[] = "raidLossesToTell";
+/// Where a game of an earlier version kept the one loss that it had to tell, in four lines.
+constexpr char kEarlierLossToTellFile[] = "raidLossToTell";
 
 /// A raid's loss charged on this device, not yet told.
 struct LossToTell {
@@ -41,88 +53,177 @@ struct LossToTell {
     int medals = 0;
     /// The raid counts lost here for good: the server took the loss, or could not take its report at all.
     bool counted = false;
+    /// Why the raid counts lost: empty for a raid never finished, or the reason of the defeat that the server settled
+    /// for it (`raids::kSettledAsDefence`, `raids::kReportCountsLost`).
+    std::string defeat;
 };
 
-std::optional<LossToTell> readLossToTell() {
+std::optional<LossToTell> lossOfFields(const std::vector<std::string>& fields) {
+    if (fields.size() < 4) return std::nullopt;
+    return LossToTell{.playerId = std::atoll(fields[0].c_str()),
+                      .raid = fields[1],
+                      .medals = std::atoi(fields[2].c_str()),
+                      .counted = fields[3] == "1",
+                      .defeat = fields.size() > 4 ? fields[4] : std::string()};
+}
+
+std::vector<std::string> fieldsOf(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    std::istringstream parts(text);
+    for (std::string field; std::getline(parts, field, separator);) fields.push_back(field);
+    return fields;
+}
+
+std::vector<LossToTell> readLossesToTell() {
+    std::vector<LossToTell> losses;
     try {
-        const std::string path = Files::inStorage(kLossToTellFile);
-        if (!Files::exists(path)) return std::nullopt;
-        std::istringstream lines(Files::readText(path));
-        LossToTell loss;
-        std::string playerId;
-        std::string medals;
-        std::string counted;
-        if (!std::getline(lines, playerId) || !std::getline(lines, loss.raid) || !std::getline(lines, medals) ||
-            !std::getline(lines, counted)) {
-            return std::nullopt;
+        if (const std::string earlier = Files::inStorage(kEarlierLossToTellFile); Files::exists(earlier)) {
+            if (const auto loss = lossOfFields(fieldsOf(Files::readText(earlier), '\n'))) losses.push_back(*loss);
         }
-        loss.playerId = std::atoll(playerId.c_str());
-        loss.medals = std::atoi(medals.c_str());
-        loss.counted = counted == "1";
-        return loss;
+        if (const std::string path = Files::inStorage(kLossesToTellFile); Files::exists(path)) {
+            for (const std::string& line : fieldsOf(Files::readText(path), '\n')) {
+                const auto loss = lossOfFields(fieldsOf(line, '\t'));
+                if (loss && std::ranges::none_of(losses, [&](const LossToTell& known) {
+                        return known.playerId == loss->playerId && known.raid == loss->raid;
+                    })) {
+                    losses.push_back(*loss);
+                }
+            }
+        }
     } catch (const IoError& error) {
         Debug::error(error.what());
-        return std::nullopt;
     }
+    return losses;
 }
 
-void writeLossToTell(const LossToTell& loss) {
+void writeLossesToTell(const std::vector<LossToTell>& losses) {
     try {
-        const std::string path = Files::inStorage(kLossToTellFile);
-        Files::writeText(path,
-                         fmt::format("{}\n{}\n{}\n{}\n", loss.playerId, loss.raid, loss.medals, loss.counted ? 1 : 0));
-        Files::excludeFromBackup(path);
+        const std::string path = Files::inStorage(kLossesToTellFile);
+        if (losses.empty()) {
+            if (Files::exists(path)) Files::remove(path);
+        } else {
+            std::string text;
+            for (const LossToTell& loss : losses) {
+                text += fmt::format("{}\t{}\t{}\t{}\t{}\n", loss.playerId, loss.raid, loss.medals, loss.counted ? 1 : 0,
+                                    loss.defeat);
+            }
+            Files::writeText(path, text);
+            Files::excludeFromBackup(path);
+        }
+        if (const std::string earlier = Files::inStorage(kEarlierLossToTellFile); Files::exists(earlier)) {
+            Files::remove(earlier);
+        }
     } catch (const IoError& error) {
-        // Unwritten, the loss is still told in this run; only a start after a kill misses it.
+        // Unwritten, the losses are still told in this run; only a start after a kill misses them.
         Debug::error(error.what());
     }
 }
 
-void forgetLossToTell() {
-    try {
-        const std::string path = Files::inStorage(kLossToTellFile);
-        if (Files::exists(path)) Files::remove(path);
-    } catch (const IoError& error) {
-        Debug::error(error.what());
+bool isLossOf(const LossToTell& loss, std::int64_t playerId, const std::string& raid) {
+    return loss.playerId == playerId && loss.raid == raid;
+}
+
+/// Keeps the loss to tell, in the place of an earlier note of the same raid's loss.
+void noteLossToTell(const LossToTell& loss) {
+    std::vector<LossToTell> losses = readLossesToTell();
+    const auto same = std::ranges::find_if(
+        losses, [&](const LossToTell& known) { return isLossOf(known, loss.playerId, loss.raid); });
+    if (same != losses.end()) {
+        *same = loss;
+    } else {
+        losses.push_back(loss);
+    }
+    writeLossesToTell(losses);
+}
+
+void forgetLossToTell(std::int64_t playerId, const std::string& raid) {
+    std::vector<LossToTell> losses = readLossesToTell();
+    if (std::erase_if(losses, [&](const LossToTell& loss) { return isLossOf(loss, playerId, raid); }) > 0) {
+        writeLossesToTell(losses);
     }
 }
 
-/// The raid counts lost here for good. The player hears of it on the homeworld, now if it is in front; a reload on
-/// its way replaces the player and closes every dialog, so its own load tells of it once it is done
-/// (`PvpManager::lossToTellAtLoad`).
-void tellOfLossCounted(std::int64_t playerId, const std::string& raid, int lost) {
-    writeLossToTell({.playerId = playerId, .raid = raid, .medals = lost, .counted = true});
-    const Ref<Player> player = Player::player;
-    if (!player || player->playerID != playerId || !player->m_PlayerDataLoaded) return;
-    if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
-    player->m_UnfinishedRaidMedalsLost = lost;
-    const Ref<Game> game = Game::getInstance();
-    if (game && Game::gameMode() >= GAME_MODE_LOADING1) game->tellOfUnfinishedRaid();
+/// The notices of raids' losses that this run has shown, by raid, so that none is shown twice while it is open.
+std::map<std::string, Ref<Dialog>> s_LossNotices;
+
+/// Whether this device began that raid, or a game that marked no device (an older one's raid).
+bool isThisDevicesRaid(const std::string& raid) {
+    const std::size_t at = raid.rfind('@');
+    return at == std::string::npos || raid.substr(0, at) == PvpManager::deviceMark();
 }
 
-/// The server stored the upload with the raid's loss and its charge: the raid counts lost, and the player is told what
-/// it cost.
-void onLossReportTaken(std::int64_t playerId, const std::string& raid, int lost) {
-    tellOfLossCounted(playerId, raid, lost);
+/// What the notice of a raid's loss says: which raid (this device's last, or one begun on another device), why it
+/// counts lost, and what it cost. The device that fought a raid whose result came too late hears it as it heard the
+/// refusal.
+std::pair<std::string, std::string> lossNoticeTexts(const LossToTell& loss) {
+    const bool here = isThisDevicesRaid(loss.raid);
+    const std::string medals = std::to_string(loss.medals);
+    if (loss.defeat == raids::kSettledAsDefence || loss.defeat == raids::kReportCountsLost) {
+        const bool defence = loss.defeat == raids::kSettledAsDefence;
+        if (here) {
+            return {LocalizationManager::msg("raid_results_taken_back_title"),
+                    LocalizationManager::msg(defence ? "raid_results_settled_as_defence_info"
+                                                     : "raid_results_refused_as_lost_info")};
+        }
+        return {LocalizationManager::msg("raid_lost_title"),
+                LocalizationManager::msg(defence ? "raid_lost_elsewhere_settled_as_defence_info"
+                                                 : "raid_lost_elsewhere_refused_as_lost_info",
+                                         {medals})};
+    }
+    return {LocalizationManager::msg("raid_unfinished_title"),
+            LocalizationManager::msg(here ? "raid_unfinished_info" : "raid_unfinished_elsewhere_info", {medals})};
+}
+
+/// Tells the player of the loss on the homeworld, so after the victory panel of a raid just fought, unless its notice
+/// is open already. The device forgets the loss once the player has closed its notice: one that waits behind other
+/// dialogs, or that a kill ends on the screen, may not have been read. A reload closes every dialog itself, and leaves
+/// the loss noted, so that its own load tells of it again; so does the next start after a kill.
+void showLossNotice(const LossToTell& loss) {
+    std::erase_if(s_LossNotices, [](const auto& shown) { return shown.second->isClosed(); });
+    if (s_LossNotices.contains(loss.raid)) return;
+    const auto [title, text] = lossNoticeTexts(loss);
+    const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(title, text);
+    s_LossNotices.emplace(loss.raid, notice);
+    DialogManager::whenClosed(notice, [playerId = loss.playerId, raid = loss.raid] {
+        if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
+        // A loss of the same raid charged since, still on its way, is told by its own answer.
+        if (!PvpManager::awaitsLossReport(raid)) forgetLossToTell(playerId, raid);
+    });
+}
+
+/// The raid counts lost here for good. The player hears of it on the homeworld, once the game is up; a reload on its
+/// way replaces the player and closes every dialog, so its own load tells of it once it is done
+/// (`PvpManager::tellOfRaidLosses`).
+void tellOfLossCounted(std::int64_t playerId, const std::string& raid, int lost, const std::string& defeat = {}) {
+    noteLossToTell({.playerId = playerId, .raid = raid, .medals = lost, .counted = true, .defeat = defeat});
+    if (Game::getInstance() && Game::gameMode() >= GAME_MODE_LOADING1) PvpManager::tellOfRaidLosses();
 }
 
 /// The server refused the upload that held the raid's loss. Counted already (for the other device, whose upload
 /// charged the save, or by the raid's own report), the loss costs nothing here: its charge is taken back by its
 /// amounts, and the mark alone is cleared; the device whose loss counted tells of it. A loss that the server could not
 /// take at all leaves the raid lost here, as it always was: the charge goes up with the next upload, without the
-/// report, and the player is told of it as of a loss taken, unless `lost` is -1: the defeat of refused results, of
-/// which the refusal's own notice told.
-void onLossReportRefused(std::int64_t playerId, const std::string& raid, const std::string& why,
-                         const SaveDataManager::NotedChanges& charge, int lost) {
+/// report, and the player is told of it as of a loss taken. Refused as a defeat that the server settled without its
+/// charge (the device that fought the raid was killed before that went up), the loss costs what that defeat costs by
+/// the battle's medals rather than the medals at risk that the save holds: the charge is taken back, and the defeat's
+/// own goes up in its place. `tell` is false for the defeat of refused results, of which the refusal's own notice
+/// told.
+void onLossReportRefused(std::int64_t playerId, const std::string& raid, int battleId, const std::string& why,
+                         const SaveDataManager::NotedChanges& charge, int lost, bool tell, const std::string& defeat) {
     if (why == saveFormat::kReportNotTaken) {
         Debug::log("PvpManager: the server could not take a raid's loss; it stays counted here");
-        if (lost >= 0) tellOfLossCounted(playerId, raid, lost);
+        if (tell) tellOfLossCounted(playerId, raid, lost, defeat);
         return;
     }
-    Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
-    if (const auto loss = readLossToTell(); loss && loss->playerId == playerId && loss->raid == raid) {
-        forgetLossToTell();
+    for (const char* reason : {raids::kSettledAsDefence, raids::kReportCountsLost}) {
+        if (!why.starts_with(reason) || !defeat.empty()) continue;
+        Debug::log(fmt::format("PvpManager: the raid's loss counts as the defeat that the server settled ({})", why));
+        SaveDataManager::takeBack(charge);
+        const int cost = std::atoi(why.substr(std::string_view(reason).size()).c_str());
+        return reportLoss(raid, battleId, std::min(cost, 0), tell, reason);
     }
+    Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
+    forgetLossToTell(playerId, raid);
     SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
     if (player && player->playerID == playerId) player->settleRaidCountedLost(raid, 0);
@@ -133,13 +234,16 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, const s
 namespace pvpBattles {
 
 /// Charges a raid's loss (`charge`, 0 or less) and reports it inside the upload that holds the charge, as
-/// `PvpManager::reportRaidCountedLost` has it; `tell` tells the player what it cost once the server took it.
-void reportLoss(const std::string& raid, int battleId, int charge, bool tell) {
+/// `PvpManager::reportRaidCountedLost` has it; `tell` tells the player what it cost once the server took it. `defeat`
+/// names the defeat that the server settled for the raid and named, whose cost `charge` is.
+void reportLoss(const std::string& raid, int battleId, int charge, bool tell, const std::string& defeat) {
     const Ref<Player> player = Player::player;
     const std::int64_t playerId = Globals::playerID;
     if (raid.empty() || !player || player->playerID != playerId || PvpManager::awaitsLossReport(raid)) return;
-    ValueMap report{{"defenderId", 0}, {"battleId", std::max(battleId, 0)},     {"starRating", 0}, {"lunarStolen", 0},
-                    {"raid", raid},    {"device", PvpManager::deviceMark(true)}};
+    ValueMap report{
+        {"defenderId", 0}, {"battleId", std::max(battleId, 0)},      {"starRating", 0},           {"lunarStolen", 0},
+        {"raid", raid},    {"device", PvpManager::deviceMark(true)}, {raids::kReadsDefeats, true}};
+    if (!defeat.empty()) report.set(raids::kChargesItsDefeat, true);
     // The loss rides inside the upload that charges the medals and clears the mark, so the server takes it exactly
     // when it stores the save without them: a kill can no longer leave the loss taken and the medals kept.
     // The save notes the loss beside the charge, so that a start after a kill, which never heard the answer, knows
@@ -147,21 +251,21 @@ void reportLoss(const std::string& raid, int battleId, int charge, bool tell) {
     auto lost = std::make_shared<int>(0);
     SaveDataManager::reportChange(
         lossKey(raid),
-        [playerId, raid, charge, lost, tell] {
+        [playerId, raid, charge, lost, tell, defeat] {
             if (!Player::player || Player::player->playerID != playerId) return;
             *lost = Player::player->settleRaidCountedLost(raid, charge);
             PlayerSaveData& save = *Player::player->m_PlayerSaveData;
             save.setPvpLostRaid(raid);
             save.setPvpLossDevice(PvpManager::deviceMark(true));
-            if (tell) writeLossToTell({.playerId = playerId, .raid = raid, .medals = *lost});
+            if (tell) noteLossToTell({.playerId = playerId, .raid = raid, .medals = *lost, .defeat = defeat});
         },
         listOf(std::move(report)),
-        [playerId, raid, lost, tell](const std::string&, const std::string& why,
-                                     const SaveDataManager::NotedChanges& charge) {
-            onLossReportRefused(playerId, raid, why, charge, tell ? *lost : -1);
+        [playerId, raid, battleId, lost, tell, defeat](const std::string&, const std::string& why,
+                                                       const SaveDataManager::NotedChanges& charge) {
+            onLossReportRefused(playerId, raid, battleId, why, charge, *lost, tell, defeat);
         },
-        [playerId, raid, lost, tell](const std::string&) {
-            if (tell) onLossReportTaken(playerId, raid, *lost);
+        [playerId, raid, lost, tell, defeat](const std::string&) {
+            if (tell) tellOfLossCounted(playerId, raid, *lost, defeat);
         });
 }
 
@@ -180,29 +284,31 @@ bool PvpManager::awaitsLossReport(const std::string& raid) {
 }
 
 void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
-    reportLoss(raid, battleId, risk, true);
+    reportLoss(raid, battleId, risk, true, {});
 }
 
-std::optional<int> PvpManager::lossToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId) {
-    const std::optional<LossToTell> loss = readLossToTell();
-    if (!loss || loss->playerId != playerId) return std::nullopt;
-    // Charged in this run and still on its way: its answer tells.
-    if (awaitsLossReport(loss->raid)) return std::nullopt;
-    // Otherwise the answer came in this run, or a kill took it: the save that the server stored holds this device's
-    // loss exactly when the server took it. A raid that the save still marks under way was counted again by this
-    // load, or is left to its device.
-    const bool takenForThisDevice = save.getPvpLostRaid() == loss->raid && save.getPvpLossDevice() == deviceMark();
-    if (loss->counted || takenForThisDevice) return loss->medals;
-    if (raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts()) != loss->raid || !save.getPvpBattleOpen()) {
-        // Counted otherwise: by the other device's loss, or by the raid's own report.
-        forgetLossToTell();
+void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId) {
+    std::vector<LossToTell> losses = readLossesToTell();
+    std::erase_if(losses, [&](LossToTell& loss) {
+        // Counted, or charged in this run and still on its way, whose answer tells.
+        if (loss.playerId != playerId || loss.counted || awaitsLossReport(loss.raid)) return false;
+        // Otherwise a kill took the answer: the save that the server stored holds this device's loss exactly when
+        // the server took it. A raid that the save still marks under way was counted again by this load, or is left
+        // to its device; any other counted otherwise: by the other device's loss, or by the raid's own report.
+        loss.counted = save.getPvpLostRaid() == loss.raid && save.getPvpLossDevice() == deviceMark();
+        return !loss.counted &&
+               (raidOfMark(save.getPvpBattleDevice(), save.getPvpBattleSts()) != loss.raid || !save.getPvpBattleOpen());
+    });
+    writeLossesToTell(losses);
+}
+
+void PvpManager::tellOfRaidLosses() {
+    const Ref<Player> player = Player::player;
+    if (!player || !player->m_PlayerDataLoaded) return;
+    if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
+    for (const LossToTell& loss : readLossesToTell()) {
+        if (loss.counted && loss.playerId == player->playerID) showLossNotice(loss);
     }
-    return std::nullopt;
-}
-
-void PvpManager::lossTold() {
-    // A loss charged since, still on its way, is told by its own answer.
-    if (const auto loss = readLossToTell(); loss && !awaitsLossReport(loss->raid)) forgetLossToTell();
 }
 
 }  // namespace driftkin

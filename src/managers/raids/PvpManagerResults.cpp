@@ -98,9 +98,9 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
 /// counted the loss for this device without its charge, which rides as the loss's report inside the upload that holds
 /// it, so that a kill before that upload leaves the raid marked in the stored save, and whichever device finds the
 /// mark then charges the defeat, once. A raid that names no mark (an older save's) is charged as any change is.
-void chargeDefeat(const ResultsReport& refused, int lost) {
+void chargeDefeat(const ResultsReport& refused, int lost, const std::string& reason) {
     if (refused.raid.empty()) return Player::player->adjustMedals(lost);
-    reportLoss(refused.raid, refused.battleId, lost, false);
+    reportLoss(refused.raid, refused.battleId, lost, false, reason);
 }
 
 /// The server refused the upload that held a raid's results, for the report beside them: the raid counts otherwise
@@ -128,7 +128,7 @@ void onResultsReportRefused(const std::string& token, const std::string& why) {
         // results had brought (a level, its experience) to the server, which stores the defeat's upload.
         takeBackRaidResults(refused, notice);
         if (player && player->playerID == refused.playerId && !refused.results.shares.empty()) {
-            chargeDefeat(refused, std::min(lost, 0));
+            chargeDefeat(refused, std::min(lost, 0), reason);
         }
         return;
     }

@@ -13,6 +13,16 @@ using namespace raidrules;
 using raids::kLongestRaidSeconds;
 using namespace raidbattles;
 
+/// Whether the report says so: the flag is there and true.
+bool says(const Value& report, const char* flag) {
+    return report[flag].isBool() && report[flag].asBool();
+}
+
+/// What losing the raid of that battle costs its attacker in medals (0 or less), as the battle log shows it.
+int defeatCost(const Value& battle) {
+    return medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
+}
+
 /// A raid that one of the player's devices found never finished, reported lost by that device. The player's devices
 /// share one save, and either may find the same raid so (its own, left by a reload, or the other's, begun longer ago
 /// than a raid lasts), whether or not it knows the raid's battle: the raid's loss is taken once, for the device that
@@ -27,11 +37,22 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
     const std::string device = markOf(report, "device");
     const std::string raid = markOf(report, "raid");
     const Value counted =
-        call.db.row("SELECT device, charged FROM raid_losses WHERE attacker_id = ? AND raid = ?", call.playerId, raid);
+        call.db.row("SELECT device, charged, report_refused FROM raid_losses WHERE attacker_id = ? AND raid = ?",
+                    call.playerId, raid);
     if (!counted.isNull()) {
         // A loss counted without its charge (results refused as a defeat, whose game charges it with a report of its
-        // own) is taken by the first upload that charges it, from either device.
+        // own) is taken by the first upload that charges it, from either device. A game that reads the defeat (a
+        // start that found the raid's mark, the device that fought it having been killed before its charge went up)
+        // hears it first, and charges what the defeat costs by the battle rather than the medals at risk.
         if (!counted["charged"].asBool() && call.underToken) {
+            if (says(report, raids::kReadsDefeats) && !says(report, raids::kChargesItsDefeat)) {
+                const Value battle = battleOfRaid(call, call.playerId, raid);
+                if (!battle.isNull()) {
+                    return listOf(
+                        false, counted["report_refused"].asBool() ? raids::kReportCountsLost : raids::kSettledAsDefence,
+                        defeatCost(battle));
+                }
+            }
             call.db.run("UPDATE raid_losses SET charged = 1, device = ? WHERE attacker_id = ? AND raid = ?", device,
                         call.playerId, raid);
             return listOf(true);
@@ -81,15 +102,14 @@ bool countsAsAnUnreportedDefence(Context& context, const Value& battle) {
 /// The answer to a won raid's results that came after its battle counted as a defence: refused, with what the defeat
 /// costs the attacker, as the battle log shows it.
 ValueList refusedAsADefence(const Value& battle) {
-    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
-    return listOf(false, raids::kSettledAsDefence, lost);
+    return listOf(false, raids::kSettledAsDefence, defeatCost(battle));
 }
 
 /// Whether the loss that a refusal of the report's results counts is charged as it is counted: so for an older game,
 /// which charges the defeat as any change once it hears the refusal, and not for one that charges it with a report of
 /// the loss (`raids::kChargesItsDefeat`), which the first upload with that charge takes, from either device.
 bool chargedWithItsLoss(const Value& report) {
-    return !(report[raids::kChargesItsDefeat].isBool() && report[raids::kChargesItsDefeat].asBool());
+    return !says(report, raids::kChargesItsDefeat);
 }
 
 /// The answer to a raid's results, reported inside the upload that holds them, that the server cannot take (figures
@@ -105,8 +125,7 @@ ValueList countedLostForItsReport(Context& context, const Value& battle, const V
             "VALUES (?, ?, ?, ?, 1, ?)",
             battle["attacker_id"], raid, deviceOfRaid(raid), context.now, chargedWithItsLoss(report));
     }
-    const int lost = medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
-    return listOf(false, raids::kReportCountsLost, lost);
+    return listOf(false, raids::kReportCountsLost, defeatCost(battle));
 }
 
 }  // namespace
