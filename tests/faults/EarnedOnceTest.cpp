@@ -3095,11 +3095,12 @@ std::string unfinishedElsewhereText(int risk) {
     return LocalizationManager::msg("raid_unfinished_elsewhere_info", {std::to_string(-risk)});
 }
 
-/// Closes the dialogs in front of the notice that a raid was never finished, and writes the picture of it.
-void pictureTheUnfinishedRaidNotice(const std::string& name) {
+/// Closes the dialogs in front of the notice of a raid's loss (by default, that it was never finished), and writes the
+/// picture of it.
+void pictureTheUnfinishedRaidNotice(const std::string& name, const std::string& title = "raid_unfinished_title") {
     for (int closed = 0; closed < 10; ++closed) {
         const auto front = refCast<InfoDialog>(DialogManager::getActive());
-        if (front && front->infoTitle() == LocalizationManager::msg("raid_unfinished_title")) break;
+        if (front && front->infoTitle() == LocalizationManager::msg(title)) break;
         if (!DialogManager::getActive()) break;
         DialogManager::closeDialog(DialogManager::getActive());
         EarnedOnce::runFor(500);
@@ -4497,6 +4498,7 @@ TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnc
     std::vector<std::string> expected{unfinishedElsewhereText(firstRisk), unfinishedElsewhereText(kSecondRisk)};
     std::ranges::sort(expected);
     EXPECT_EQ(told, expected) << "both losses told after the reload, each with its own medals";
+    pictureTheUnfinishedRaidNotice("raid-losses-of-the-other-device-told-after-a-reload");
     dismissDialogs();
     reloadFromTheServer();
     runFor(5000);
@@ -4706,22 +4708,28 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
 // that the stored save still marks the raid under way beside the medals from before it. The other device's start then
 // finds the mark of a raid that began longer ago than a raid lasts and counts it lost: the raid costs the defeat once,
 // whichever device charges it.
-void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff);
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart);
 
 TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByTheOtherDevice) {
     Save::afterTutorial().prepare(*this);
-    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 0);
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 0, false);
 }
 
 // As the row before, where the medals at risk that the save holds differ by a few from what the defeat costs by the
-// battle's own medals. The other device's start charges what the defence settled, and tells the player what became of
-// the raid: its result came too late, not that it was never finished.
+// battle's own medals. The start that finds the mark, of the other device or of the device that fought the raid,
+// charges what the defence settled, and tells the player what became of the raid: its result came too late, not that
+// it was never finished.
 TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpCostsTheDefenceAndIsToldSo) {
     Save::afterTutorial().prepare(*this);
-    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3);
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3, false);
 }
 
-void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff) {
+TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpCostsTheDefenceAtItsOwnStart) {
+    Save::afterTutorial().prepare(*this);
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3, true);
+}
+
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart) {
     const std::int64_t player = test.ownPlayer();
     test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
@@ -4748,12 +4756,14 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
             context.saves.setFields(player, {}, ValueMap{{"pvpMedalRisk", risk + savesRiskOff}});
         });
     }
-    // The test's own start plays the other device.
-    Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
+    // The test's own start plays the other device, unless it is the raid's own.
+    if (!foundByItsOwnStart) Files::writeText(Files::inStorage("raidDeviceMark"), "the other device");
     Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
     const auto seen = NoticesSeen::listen();
-    test.startAgain();
+    EarnedOnce::runUntil(&Journey::playing);
     EarnedOnce::runFor(20000);
+    const char* title = foundByItsOwnStart ? "raid_results_taken_back_title" : "raid_lost_title";
+    if (savesRiskOff != 0) pictureTheUnfinishedRaidNotice("raid-loss-settled-as-a-defence-told-at-the-start", title);
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
     EXPECT_EQ(settledStars(test, battle), std::optional<int>(0)) << "settled as the defence";
@@ -4762,10 +4772,11 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
     EXPECT_TRUE(seen->titled("raid_unfinished_title").empty()) << "a raid that was finished is not told as unfinished";
-    const std::vector<NoticesSeen::Seen> told = seen->titled("raid_lost_title");
+    const std::vector<NoticesSeen::Seen> told = seen->titled(title);
     ASSERT_EQ(told.size(), 1U) << "told once what became of the raid";
-    EXPECT_EQ(told[0].text,
-              LocalizationManager::msg("raid_lost_elsewhere_settled_as_defence_info", {std::to_string(-risk)}));
+    EXPECT_EQ(told[0].text, foundByItsOwnStart ? LocalizationManager::msg("raid_results_settled_as_defence_info")
+                                               : LocalizationManager::msg("raid_lost_elsewhere_settled_as_defence_info",
+                                                                          {std::to_string(-risk)}));
 }
 
 // As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was

@@ -1,8 +1,6 @@
-#include "game/GameLoader.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
-#include "managers/DialogManager.h"
 #include "managers/campaign/CampaignPlanetTag.h"
 #include "managers/data/LocalizationManager.h"
 #include "managers/raids/PvpManager.h"
