@@ -4763,7 +4763,11 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
     EarnedOnce::runUntil(&Journey::playing);
     EarnedOnce::runFor(20000);
     const char* title = foundByItsOwnStart ? "raid_results_taken_back_title" : "raid_lost_title";
-    if (savesRiskOff != 0) pictureTheUnfinishedRaidNotice("raid-loss-settled-as-a-defence-told-at-the-start", title);
+    if (savesRiskOff != 0) {
+        pictureTheUnfinishedRaidNotice(foundByItsOwnStart ? "raid-loss-settled-as-a-defence-told-at-its-own-start"
+                                                          : "raid-loss-settled-as-a-defence-told-at-the-other-start",
+                                       title);
+    }
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
     EXPECT_EQ(settledStars(test, battle), std::optional<int>(0)) << "settled as the defence";
