@@ -898,9 +898,10 @@ public:
     using BattleRecords = std::vector<Ref<BattleLogRecordVO>>;
 
     int m_UnseenReplaysCount = 0;
-    /// The medals that a raid never finished (its game closed during the battle, or left it) cost when it was counted
-    /// lost, by a load or once the server took its loss, which the homeworld then tells the player of; -1 when there
-    /// was no such raid.
+    /// The medals that a raid never finished (its game closed during the battle, or left it) cost when a load counted
+    /// it lost at once, as it does the raid of an older save, which marks no device; the homeworld then tells the
+    /// player of it. -1 when there was no such raid. A raid whose loss the server takes is told by
+    /// `PvpManager::tellOfRaidLosses`.
     int m_UnfinishedRaidMedalsLost = -1;
 
     bool canPvP() const;
