@@ -4708,7 +4708,8 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
 // that the stored save still marks the raid under way beside the medals from before it. The other device's start then
 // finds the mark of a raid that began longer ago than a raid lasts and counts it lost: the raid costs the defeat once,
 // whichever device charges it.
-void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart);
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart,
+                                                       bool unfitResults = false);
 
 TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpIsChargedByTheOtherDevice) {
     Save::afterTutorial().prepare(*this);
@@ -4729,12 +4730,45 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceKilledBeforeItsDefeatWentUpCostsTheDefe
     aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3, true);
 }
 
-void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart) {
+// As the row before, the raid's results being refused as figures that its battle cannot have, which count as a
+// defeat as well: the other device's start charges that defeat and tells the player that the result was not accepted.
+TEST_F(EarnedOnce, ARaidWhoseResultsCountLostKilledBeforeItsDefeatWentUpCostsTheDefeatAndIsToldSo) {
+    Save::afterTutorial().prepare(*this);
+    aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(*this, 3, false, true);
+}
+
+/// The player wins a raid whose results the server cannot take (the defender's lunar gone meanwhile), so that it
+/// counts as a defeat; nothing that the game writes once the refusal has come reaches the server. The medals at risk.
+int aRaidWhoseResultsCountLostBeforeAKill(EarnedOnce& test) {
+    const std::int64_t player = test.ownPlayer();
+    const std::int64_t defender = test.aDefenderHeldForARaid(kOutrunDefendersLunar);
+    test.onServer(
+        [&](server::Context& context) { context.saves.setFields(defender, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
+    transport.beforeBatchWith = saveFormat::kRaidReport;
+    transport.beforeThatBatch = [&test, &transport, player, defender] {
+        test.onServer([&](server::Context& context) {
+            context.db.run("UPDATE raid_battles SET lunar_at_stake = 0 WHERE attacker_id = ?", player);
+            context.saves.setFields(defender, {}, ValueMap{{"currency", 0}});
+        });
+        transport.faults = nothingReachesTheServer();
+        transport.faults.push_front(FaultyTransport::kPass);
+    };
+    if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+    const int risk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    EarnedOnce::runUntil([risk] { return Player::player->getMedals() == kRaidersMedals + risk; });
+    EarnedOnce::runFor(3000);
+    return risk;
+}
+
+void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int savesRiskOff, bool foundByItsOwnStart,
+                                                       bool unfitResults) {
     const std::int64_t player = test.ownPlayer();
     test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     std::int64_t battle = 0;
-    const int risk = test.killedStart([&test, &battle] {
+    const int risk = test.killedStart([&test, &battle, unfitResults] {
+        if (unfitResults) return aRaidWhoseResultsCountLostBeforeAKill(test);
         const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(test, 0, true);
         battle = raid.battle;
         // Nothing that the game writes once the refusal has come reaches the server.
@@ -4764,23 +4798,28 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
     EarnedOnce::runFor(20000);
     const char* title = foundByItsOwnStart ? "raid_results_taken_back_title" : "raid_lost_title";
     if (savesRiskOff != 0) {
-        pictureTheUnfinishedRaidNotice(foundByItsOwnStart ? "raid-loss-settled-as-a-defence-told-at-its-own-start"
-                                                          : "raid-loss-settled-as-a-defence-told-at-the-other-start",
-                                       title);
+        const std::string found = foundByItsOwnStart ? "its-own-start" : "the-other-start";
+        pictureTheUnfinishedRaidNotice(
+            fmt::format("raid-loss-{}-told-at-{}", unfitResults ? "of-unfit-results" : "settled-as-a-defence", found),
+            title);
     }
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
-    EXPECT_EQ(settledStars(test, battle), std::optional<int>(0)) << "settled as the defence";
-    EXPECT_EQ(test.storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged, once, as the defence settled";
+    EXPECT_EQ(settledStars(test, battle), std::optional<int>(0)) << "settled as lost";
+    EXPECT_EQ(test.storedMedalsOf(player), kRaidersMedals + risk)
+        << "the defeat charged, once, as the server settled it";
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the raid no longer under way";
     EarnedOnce::reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk) << "after the next start";
     EXPECT_TRUE(seen->titled("raid_unfinished_title").empty()) << "a raid that was finished is not told as unfinished";
     const std::vector<NoticesSeen::Seen> told = seen->titled(title);
     ASSERT_EQ(told.size(), 1U) << "told once what became of the raid";
-    EXPECT_EQ(told[0].text, foundByItsOwnStart ? LocalizationManager::msg("raid_results_settled_as_defence_info")
-                                               : LocalizationManager::msg("raid_lost_elsewhere_settled_as_defence_info",
-                                                                          {std::to_string(-risk)}));
+    const char* said = unfitResults ? (foundByItsOwnStart ? "raid_results_refused_as_lost_info"
+                                                          : "raid_lost_elsewhere_refused_as_lost_info")
+                                    : (foundByItsOwnStart ? "raid_results_settled_as_defence_info"
+                                                          : "raid_lost_elsewhere_settled_as_defence_info");
+    EXPECT_EQ(told[0].text, foundByItsOwnStart ? LocalizationManager::msg(said)
+                                               : LocalizationManager::msg(said, {std::to_string(-risk)}));
 }
 
 // As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
