@@ -2663,35 +2663,51 @@ struct RaidFought {
     int lunarTaken = 0;
 };
 
-/// Counts the notices that a raid's results were taken back, for each reason, as they come in front: the steps of a
-/// journey dismiss what they find open.
-class ResultsTakenBackNotices : public Object {
+/// The notices that came in front as the row played, recorded as they come, since the steps of a journey dismiss what
+/// they find open: their titles and texts, and whether the homeworld was in front with them.
+class NoticesSeen : public Object {
 public:
-    static Ref<ResultsTakenBackNotices> listen() {
-        auto notices = make<ResultsTakenBackNotices>();
+    struct Seen {
+        std::string title;
+        std::string text;
+        bool onTheHomeworld = false;
+    };
+
+    static Ref<NoticesSeen> listen() {
+        auto notices = make<NoticesSeen>();
         DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, notices.get(),
-                                                     &ResultsTakenBackNotices::onSetActive);
+                                                     &NoticesSeen::onSetActive);
         return notices;
     }
-    ~ResultsTakenBackNotices() override {
+    ~NoticesSeen() override {
         DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
-                                                        &ResultsTakenBackNotices::onSetActive);
+                                                        &NoticesSeen::onSetActive);
     }
-    int count(const std::string& why) const {
-        return static_cast<int>(std::ranges::count(m_Texts, LocalizationManager::msg(why)));
+    /// How often the notice that a raid's results were taken back came, for that reason.
+    int takenBack(const std::string& why) const {
+        return static_cast<int>(std::ranges::count_if(m_Seen, [&why](const Seen& seen) {
+            return seen.title == LocalizationManager::msg("raid_results_taken_back_title") &&
+                   seen.text == LocalizationManager::msg(why);
+        }));
+    }
+    /// Those of that title.
+    std::vector<Seen> titled(const std::string& title) const {
+        std::vector<Seen> titled;
+        std::ranges::copy_if(m_Seen, std::back_inserter(titled),
+                             [&](const Seen& seen) { return seen.title == LocalizationManager::msg(title); });
+        return titled;
     }
 
 private:
     void onSetActive() {
         const auto notice = refCast<InfoDialog>(DialogManager::getActive());
-        if (!notice || notice->infoTitle() != LocalizationManager::msg("raid_results_taken_back_title")) return;
-        if (std::ranges::find(m_Seen, notice) != m_Seen.end()) return;
-        m_Seen.push_back(notice);
-        m_Texts.push_back(notice->infoText());
+        if (!notice || std::ranges::find(m_Dialogs, notice) != m_Dialogs.end()) return;
+        m_Dialogs.push_back(notice);
+        m_Seen.push_back({notice->infoTitle(), notice->infoText(), Journey::playing()});
     }
 
-    std::vector<Ref<InfoDialog>> m_Seen;
-    std::vector<std::string> m_Texts;
+    std::vector<Ref<InfoDialog>> m_Dialogs;
+    std::vector<Seen> m_Seen;
 };
 
 double lunarJackedInAll() {
@@ -2758,7 +2774,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationADroppedBatchTookIsRegisteredAgain) {
 // The defender keeps its lunar.
 TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTakenBack) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
@@ -2778,7 +2794,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTak
     EXPECT_EQ(lunarJackedInAll(), fought.jackedBefore) << "and the lunar that it took";
     EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), fought.winsBefore) << "and the win";
     EXPECT_EQ(lunar(), storedLunar()) << "as the server stores it";
-    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+    EXPECT_EQ(notices->takenBack("raid_results_unregistered_info"), 1) << "the player is told, once";
 }
 
 // The raid's registration reaches the server only once the defender's homeworld is no longer held for the player (its
@@ -2786,7 +2802,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerNoLongerRegistersOnceItsBattleHasEndedIsTak
 // victory panel shows as the battle ends are taken back at once. The player is told why, and the raid is no win.
 TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenBackAndSaid) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = ownPlayer();
     const std::int64_t defender = aDefenderHeldForARaid(kDefendersLunar);
@@ -2803,10 +2819,10 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(Player::player->getTotalPvpBattlesWon(), winsBefore) << "and the win";
     // The victory panel shows what the battle brought; the notice waits for the homeworld, behind it.
     ASSERT_TRUE(refCast<EndBattleDialog>(DialogManager::getActive())) << "the victory panel in front";
-    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "not in front of the victory panel";
+    EXPECT_EQ(notices->takenBack("raid_results_unregistered_info"), 0) << "not in front of the victory panel";
     DialogManager::onAndroidBackButton();
     runFor(3000);
-    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 1) << "the player is told, once";
+    EXPECT_EQ(notices->takenBack("raid_results_unregistered_info"), 1) << "the player is told, once";
     const auto notice = refCast<InfoDialog>(DialogManager::getActive());
     ASSERT_TRUE(notice) << "the notice in front on the homeworld";
     EXPECT_EQ(notice->infoText(), LocalizationManager::msg("raid_results_unregistered_info"));
@@ -2821,7 +2837,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
 // taken, not that the defender's homeworld was closed, which was not so.
 TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     const std::int64_t player = ownPlayer();
     const std::int64_t other = addPlayer("Other", ValueMap{{"level", 10}});
     const std::int64_t defender = aDefenderHeldForARaid(2000);
@@ -2840,8 +2856,9 @@ TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
     runFor(3000);
     DialogManager::onAndroidBackButton();
     runFor(3000);
-    EXPECT_EQ(notices->count("raid_results_not_taken_info"), 1) << "the player is told that the result was not taken";
-    EXPECT_EQ(notices->count("raid_results_unregistered_info"), 0) << "and not that the homeworld was closed";
+    EXPECT_EQ(notices->takenBack("raid_results_not_taken_info"), 1)
+        << "the player is told that the result was not taken";
+    EXPECT_EQ(notices->takenBack("raid_results_unregistered_info"), 0) << "and not that the homeworld was closed";
     savePicture("raid-result-not-taken-on-the-homeworld");
     EXPECT_EQ(Player::player->getMedals(), medalsBefore) << "the raid's medals taken back";
     runFor(5000);
@@ -2855,7 +2872,7 @@ TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
 TEST_F(EarnedOnce, ARaidWhoseResultsTheServerCannotTakeCountsLostAndSaysSo) {
     Save::afterTutorial().prepare(*this);
     constexpr int kMedals = 100;
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     const std::int64_t player = ownPlayer();
     onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
     const std::int64_t defender = aDefenderHeldForARaid(2000);
@@ -2876,7 +2893,7 @@ TEST_F(EarnedOnce, ARaidWhoseResultsTheServerCannotTakeCountsLostAndSaysSo) {
     runFor(3000);
     DialogManager::onAndroidBackButton();
     runFor(3000);
-    EXPECT_EQ(notices->count("raid_results_refused_as_lost_info"), 1) << "the player is told that it counts lost";
+    EXPECT_EQ(notices->takenBack("raid_results_refused_as_lost_info"), 1) << "the player is told that it counts lost";
     const int lost = medals::battleDelta(kMedals, kMedals, 0, true);
     ASSERT_LT(lost, 0);
     EXPECT_EQ(Player::player->getMedals(), kMedals + lost) << "the results taken back, the defeat charged";
@@ -3049,46 +3066,6 @@ std::vector<std::string> unfinishedRaidNoticeTexts() {
 int unfinishedRaidNotices() {
     return static_cast<int>(unfinishedRaidNoticeTexts().size());
 }
-
-/// The notices that came in front as the row played: their titles and texts, and whether the homeworld was in front
-/// with them.
-class NoticesSeen : public Object {
-public:
-    struct Seen {
-        std::string title;
-        std::string text;
-        bool onTheHomeworld = false;
-    };
-
-    static Ref<NoticesSeen> listen() {
-        auto notices = make<NoticesSeen>();
-        DialogManager::dispatcher().addEventListener(DialogManager::kEventTypeDialogSetActive, notices.get(),
-                                                     &NoticesSeen::onSetActive);
-        return notices;
-    }
-    ~NoticesSeen() override {
-        DialogManager::dispatcher().removeEventListener(DialogManager::kEventTypeDialogSetActive, this,
-                                                        &NoticesSeen::onSetActive);
-    }
-    /// Those of that title.
-    std::vector<Seen> titled(const std::string& title) const {
-        std::vector<Seen> titled;
-        std::ranges::copy_if(m_Seen, std::back_inserter(titled),
-                             [&](const Seen& seen) { return seen.title == LocalizationManager::msg(title); });
-        return titled;
-    }
-
-private:
-    void onSetActive() {
-        const auto notice = refCast<InfoDialog>(DialogManager::getActive());
-        if (!notice || std::ranges::find(m_Dialogs, notice) != m_Dialogs.end()) return;
-        m_Dialogs.push_back(notice);
-        m_Seen.push_back({notice->infoTitle(), notice->infoText(), Journey::playing()});
-    }
-
-    std::vector<Ref<InfoDialog>> m_Dialogs;
-    std::vector<Seen> m_Seen;
-};
 
 /// The notice that a raid that the other device began was never finished, with what its loss cost.
 std::string unfinishedElsewhereText(int risk) {
@@ -3530,7 +3507,7 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     const auto seen = NoticesSeen::listen();
     const std::int64_t player = test.ownPlayer();
     const std::int64_t othersDefender = test.addPlayer(
@@ -3568,11 +3545,11 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
     }
     ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     EarnedOnce::runFor(3000);
-    for (int press = 0; press < 4 && notices->count("raid_results_other_raid_uncounted_info") == 0; ++press) {
+    for (int press = 0; press < 4 && notices->takenBack("raid_results_other_raid_uncounted_info") == 0; ++press) {
         DialogManager::onAndroidBackButton();
         EarnedOnce::runFor(3000);
     }
-    EXPECT_EQ(notices->count("raid_results_other_raid_uncounted_info"), over ? 0 : 1)
+    EXPECT_EQ(notices->takenBack("raid_results_other_raid_uncounted_info"), over ? 0 : 1)
         << "told why the raid did not count, when it did not";
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
@@ -4542,7 +4519,7 @@ TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
 // risk taken, the defender's lunar left), never lost and won together.
 TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCountsOnce) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     constexpr int kDefendersLunar = 2000;
     constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
@@ -4605,11 +4582,11 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     if (*stars > 0) {
         EXPECT_EQ(medals, kMedals + won) << "counted won: the medals won, and no loss";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar - taken) << "the lunar that the win took, taken";
-        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 0) << "nothing taken back";
+        EXPECT_EQ(notices->takenBack("raid_results_counted_lost_info"), 0) << "nothing taken back";
     } else {
         EXPECT_EQ(medals, kMedals + risk) << "counted lost: the risk, and no win";
         EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
-        EXPECT_EQ(notices->count("raid_results_counted_lost_info"), 1) << "the win taken back, and said";
+        EXPECT_EQ(notices->takenBack("raid_results_counted_lost_info"), 1) << "the win taken back, and said";
     }
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }
@@ -4689,7 +4666,7 @@ RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defen
 // keeping a win that the server counts lost.
 TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     const std::int64_t player = ownPlayer();
     const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
     ASSERT_GT(raid.battle, 0);
@@ -4701,7 +4678,7 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheDefenderSettledFirstCountsOnceAsTheDefence
     EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
     EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
     EXPECT_EQ(lunarJackedInAll(), raid.jackedBefore) << "the lunar that the raid took, taken back";
-    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
+    EXPECT_EQ(notices->takenBack("raid_results_settled_as_defence_info"), 1) << "the win taken back, and said";
 }
 
 // As the row before, with the game killed once the refusal has come and before the defeat's charge has gone up, so
@@ -4796,7 +4773,7 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
     const auto seen = NoticesSeen::listen();
     EarnedOnce::runUntil(&Journey::playing);
     EarnedOnce::runFor(20000);
-    const char* title = foundByItsOwnStart ? "raid_results_taken_back_title" : "raid_lost_title";
+    const char* title = "raid_lost_title";
     if (savesRiskOff != 0) {
         const std::string found = foundByItsOwnStart ? "its-own-start" : "the-other-start";
         pictureTheUnfinishedRaidNotice(
@@ -4814,12 +4791,12 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
     EXPECT_TRUE(seen->titled("raid_unfinished_title").empty()) << "a raid that was finished is not told as unfinished";
     const std::vector<NoticesSeen::Seen> told = seen->titled(title);
     ASSERT_EQ(told.size(), 1U) << "told once what became of the raid";
-    const char* said = unfitResults ? (foundByItsOwnStart ? "raid_results_refused_as_lost_info"
+    const char* said = unfitResults ? (foundByItsOwnStart ? "raid_lost_refused_as_lost_info"
                                                           : "raid_lost_elsewhere_refused_as_lost_info")
-                                    : (foundByItsOwnStart ? "raid_results_settled_as_defence_info"
+                                    : (foundByItsOwnStart ? "raid_lost_settled_as_defence_info"
                                                           : "raid_lost_elsewhere_settled_as_defence_info");
-    EXPECT_EQ(told[0].text, foundByItsOwnStart ? LocalizationManager::msg(said)
-                                               : LocalizationManager::msg(said, {std::to_string(-risk)}));
+    EXPECT_EQ(told[0].text, LocalizationManager::msg(said, {std::to_string(-risk)}))
+        << "which raid, why it counts lost, and what it cost";
 }
 
 // As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
@@ -5174,7 +5151,7 @@ TEST_F(EarnedOnce, ReferralInstructionsReadAtARaidsLevelTakenBackAreNotShownAgai
 // the player, who saw the win, must still be told on the homeworld why it is gone.
 TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAReloadAreStillSaidOnTheHomeworld) {
     Save::afterTutorial().prepare(*this);
-    const auto notices = ResultsTakenBackNotices::listen();
+    const auto notices = NoticesSeen::listen();
     const std::int64_t player = ownPlayer();
     const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this);
     ASSERT_GT(raid.battle, 0);
@@ -5193,7 +5170,7 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAReloadAreStillSaidOnTheHomeworld
     runFor(3000);
     EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + raid.risk) << "counted lost: the risk, and no win";
     EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "in the game as on the server";
-    EXPECT_EQ(notices->count("raid_results_settled_as_defence_info"), 1) << "the player is told, once";
+    EXPECT_EQ(notices->takenBack("raid_results_settled_as_defence_info"), 1) << "the player is told, once";
 }
 
 // A raid won whose report the defender's game outran: the server refuses it as a defence, and the game takes back

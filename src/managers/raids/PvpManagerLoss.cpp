@@ -153,22 +153,20 @@ bool isThisDevicesRaid(const std::string& raid) {
 }
 
 /// What the notice of a raid's loss says: which raid (this device's last, or one begun on another device), why it
-/// counts lost, and what it cost. The device that fought a raid whose result came too late hears it as it heard the
-/// refusal.
+/// counts lost, and what it cost.
 std::pair<std::string, std::string> lossNoticeTexts(const LossToTell& loss) {
     const bool here = isThisDevicesRaid(loss.raid);
     const std::string medals = std::to_string(loss.medals);
-    if (loss.defeat == raids::kSettledAsDefence || loss.defeat == raids::kReportCountsLost) {
-        const bool defence = loss.defeat == raids::kSettledAsDefence;
-        if (here) {
-            return {LocalizationManager::msg("raid_results_taken_back_title"),
-                    LocalizationManager::msg(defence ? "raid_results_settled_as_defence_info"
-                                                     : "raid_results_refused_as_lost_info")};
-        }
+    if (loss.defeat == raids::kSettledAsDefence) {
+        return {
+            LocalizationManager::msg("raid_lost_title"),
+            LocalizationManager::msg(
+                here ? "raid_lost_settled_as_defence_info" : "raid_lost_elsewhere_settled_as_defence_info", {medals})};
+    }
+    if (loss.defeat == raids::kReportCountsLost) {
         return {LocalizationManager::msg("raid_lost_title"),
-                LocalizationManager::msg(defence ? "raid_lost_elsewhere_settled_as_defence_info"
-                                                 : "raid_lost_elsewhere_refused_as_lost_info",
-                                         {medals})};
+                LocalizationManager::msg(
+                    here ? "raid_lost_refused_as_lost_info" : "raid_lost_elsewhere_refused_as_lost_info", {medals})};
     }
     return {LocalizationManager::msg("raid_unfinished_title"),
             LocalizationManager::msg(here ? "raid_unfinished_info" : "raid_unfinished_elsewhere_info", {medals})};
