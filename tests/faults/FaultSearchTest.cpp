@@ -141,6 +141,8 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 constexpr std::pair<const char*, const char*> kLossNotices[] = {
     {"raid_unfinished_title", "raid_unfinished_info"},
     {"raid_unfinished_title", "raid_unfinished_elsewhere_info"},
+    {"raid_lost_title", "raid_lost_settled_as_defence_info"},
+    {"raid_lost_title", "raid_lost_refused_as_lost_info"},
     {"raid_lost_title", "raid_lost_elsewhere_settled_as_defence_info"},
     {"raid_lost_title", "raid_lost_elsewhere_refused_as_lost_info"},
 };
