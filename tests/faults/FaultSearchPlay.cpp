@@ -1,0 +1,750 @@
+// The starts of a schedule: the player's actions on each device, the faults and the kills, what waits for the next
+// start, and what the starts saw.
+
+#include "faults/FaultSearch.h"
+
+namespace driftkin::test {
+namespace {
+
+/// The raid and the device's mark of each report of a raid's loss that the calls hold.
+void lossReportsIn(const Value& value, std::vector<std::pair<std::string, std::string>>& reports) {
+    if (value.isList()) {
+        for (const Value& each : value.list()) lossReportsIn(each, reports);
+    } else if (value.isMap()) {
+        if (value.has("device") && value.has("raid") && value["raid"].isText() && value["device"].isText())
+            reports.emplace_back(value["raid"].asText(), value["device"].asText());
+        for (const auto& [key, each] : value.map()) lossReportsIn(each, reports);
+    }
+}
+
+}  // namespace
+
+Ledger FaultSearch::play(const Schedule& schedule) {
+    Ledger ledger;
+    startToPlay();
+    auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+    transport->faults.assign(schedule.faults.begin(), schedule.faults.end());
+    FaultyTransport& faulty = *transport;
+    m_Transport = &faulty;
+    auto counter = std::make_unique<CallCounter>(std::move(transport));
+    m_Calls = counter.get();
+    HttpTransport::replace(std::move(counter));
+    for (const Step& step : schedule.steps) {
+        act(step, ledger);
+        playOn(step.pauseMillis);
+    }
+    if (endsInAnError(schedule)) {
+        // The program has ended on its own.
+    } else if (killedJustAfterARefusal(schedule)) {
+        const int refusals = SaveDataManager::refusedUploads();
+        playOn(kLongestWaitForARefusalMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+        playOn(*schedule.killAfterMillis / 10);
+    } else if (schedule.killAfterMillis) {
+        playOn(*schedule.killAfterMillis);
+    } else {
+        // The player closes the window once the game has its answers: a game that is quit waits only a few
+        // seconds for the last one.
+        ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+        faulty.faults.clear();
+        playOnUntil("the answers", &TransactionManager::isIdle);
+        closeTheWindow();
+    }
+    if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+    noteProblems("the schedule's start");
+    return ledger;
+}
+
+Ledger FaultSearch::playOn(const Schedule& schedule, int device) {
+    Ledger ledger;
+    // A device whose session the other has just made stale opens a gift only once it is back: it waits for the
+    // verdict, so that the other device meets the gift open.
+    m_AwaitVerdicts = true;
+    if (schedule.skewedDevice == device) s_CalendarAheadMillis = schedule.skewMillis;
+    if (!nextTurn()) return ledger;
+    // The faults begin with the start, which must recover from them.
+    auto transport = std::make_unique<FaultyTransport>(gameServer().port());
+    const auto& faults = device == kThisDevice ? schedule.faults : schedule.otherFaults;
+    const auto& sessionFaults = device == kThisDevice ? schedule.sessionFaults : schedule.otherSessionFaults;
+    transport->faults.assign(faults.begin(), faults.end());
+    transport->sessionFaults.assign(sessionFaults.begin(), sessionFaults.end());
+    FaultyTransport& faulty = *transport;
+    m_Transport = &faulty;
+    auto counter = std::make_unique<CallCounter>(std::move(transport));
+    m_Calls = counter.get();
+    watchTheLossReports(*counter);
+    HttpTransport::replace(std::move(counter));
+    startToPlay();
+    const std::vector<Turn> turns = turnsOf(schedule);
+    m_KilledDuringTheMove = false;
+    while (const std::optional<int> turn = nextTurn()) {
+        // The rest of a step comes here only when the step ended before its battle began.
+        if (Application::current().exitCode() || m_KilledDuringTheMove || turns.at(*turn).rest) continue;
+        const Step& step = schedule.steps.at(turns.at(*turn).step);
+        comeBack();
+        if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
+        for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
+            faulty.faults[batch] = step.nextFaults[batch];
+        for (std::size_t request = 0; request < step.nextSessionFaults.size() && request < faulty.sessionFaults.size();
+             ++request)
+            faulty.sessionFaults[request] = step.nextSessionFaults[request];
+        act(step, ledger);
+        if (step.rewardsFault != FaultyTransport::kPass && faulty.rewardsFault == FaultyTransport::kPass)
+            notePlayed("reward-raced");
+        if (m_KilledDuringTheMove) continue;
+        playOn(step.pauseMillis);
+    }
+    const std::optional<std::int64_t> kill =
+        device == kThisDevice ? schedule.killAfterMillis : schedule.otherKillAfterMillis;
+    const bool ended = Application::current().exitCode().has_value() || m_KilledDuringTheMove;
+    if (ended) {
+        // The program has ended on its own.
+    } else if (kill) {
+        playOn(*kill);
+    } else {
+        ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+        faulty.faults.clear();
+        playOnUntil("the answers", &TransactionManager::isIdle);
+        closeTheWindow();
+    }
+    if (ledger.batches == 0) ledger.batches = kScheduledBatches - static_cast<int>(faulty.faults.size());
+    noteProblems(device == kThisDevice ? "device A" : "device B");
+    return ledger;
+}
+
+void FaultSearch::comeBack() {
+    if (!playingAsThePlayer()) return;
+    TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, Player::player->playerID);
+    playOn(kComeBackPatienceMillis, [this] { return TransactionManager::isIdle() && playingAsThePlayer(); });
+}
+
+void FaultSearch::act(const Step& step, Ledger& ledger) {
+    switch (step.action) {
+        case Action::kOpenFromTheInbox: {
+            auto answered = std::make_shared<bool>(false);
+            GiftManager::getGiftsToClaim([answered](const std::vector<Ref<GiftVO>>& gifts) {
+                *answered = gifts.empty();
+                if (!gifts.empty())
+                    GiftManager::giveThisGift(*gifts.front(), [answered](const std::string&) { *answered = true; });
+            });
+            if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+            return;
+        }
+        case Action::kOpenFromTheFriendsList:
+            // The list shows what the start fetched until its own fetch answers, and drops a gift once opened.
+            if (!GiftInbox::s_GiftsToGive.empty()) {
+                const Ref<GiftVO> gift = GiftInbox::s_GiftsToGive.front();
+                auto answered = std::make_shared<bool>(false);
+                GiftManager::giveThisGift(*gift, [gift, answered](const std::string&) {
+                    std::erase(GiftInbox::s_GiftsToGive, gift);
+                    *answered = true;
+                });
+                if (m_AwaitVerdicts) playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+            }
+            return;
+        case Action::kCollect:
+            if (const auto dialog = rewards::tournamentRewardOffered())
+                tap(*dialog, TournamentRewardDialog::kCollectButton);
+            return;
+        case Action::kClaim:
+            if (DialogManager::hasDialog() && !rewards::tournamentRewardOffered()) DialogManager::onAndroidBackButton();
+            if (playingAsThePlayer()) {
+                AllianceManager::refreshPlayerAlliance();
+                Player::refreshAdminActions();
+            }
+            return;
+        case Action::kEnterTheCode:
+            if (playingAsThePlayer()) ReferralManager::addReferral(m_Code, [](std::int64_t, const std::string&) {});
+            return;
+        case Action::kFindLunar: return own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
+        case Action::kSpendLunar: return own(ledger, [&] { changeLunar(-step.amount, "spent"); });
+        case Action::kSpendStargems:
+            return own(ledger, [&] {
+                if (stargems() >= step.amount)
+                    Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY2, -step.amount, "speed up");
+            });
+        case Action::kBuyLunar:
+            return own(ledger, [&] {
+                StoreManager::buyRemainingLunarFromStargems(kLunarBought * step.amount,
+                                                            *StoreManager::getBuyLunarItem());
+            });
+        case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
+        case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
+        case Action::kRaid: {
+            // The gift to open around the report, from the inbox as it stands before it.
+            const bool opensAGift = step.aGiftOpensOnTheWay || step.aGiftsAnswerLostAsTheRaidLands;
+            const std::vector<Ref<GiftVO>> gifts =
+                opensAGift && playingAsThePlayer() ? waitingGifts() : std::vector<Ref<GiftVO>>();
+            if (step.aGiftsAnswerLostAsTheRaidLands && !gifts.empty()) {
+                // The server runs the gift's check and the raid lands; the answer is lost, and the game's resend
+                // carries a wrong check value, so that the game resumes its session with the check still on its
+                // way. The resume finds the save changed, and the check goes again, to be answered as it was,
+                // while the game still holds the figures from before the raid.
+                auto reported = std::make_shared<bool>(false);
+                // The batches of the resumed session pass, until the reload has loaded the changed save.
+                constexpr int kBatchesOfTheReload = 4;
+                m_Transport->faults.insert(m_Transport->faults.begin(), kBatchesOfTheReload, FaultyTransport::kPass);
+                m_Transport->faults.push_front(FaultyTransport::kWrongCheckValue);
+                m_Transport->faults.push_front(FaultyTransport::kDropReply);
+                m_Transport->afterServerRan = [this, reported] {
+                    if (std::exchange(*reported, true)) return;
+                    reportTheRaid();
+                    notePlayed("gift-answer-lost-as-raided");
+                };
+                GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+                playOn(kVerdictPatienceMillis, [reported] { return *reported; });
+                m_Transport->afterServerRan = nullptr;
+                if (!*reported) reportTheRaid();
+                playOn(kComeBackPatienceMillis,
+                       [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+                return;
+            }
+            reportTheRaid();
+            if (!gifts.empty()) GiftManager::giveThisGift(*gifts.front(), [](const std::string&) {});
+            if (step.findsLunarJustAfter) own(ledger, [&] { changeLunar(step.amount, "found on the ground"); });
+            return;
+        }
+        case Action::kForcedReload:
+            if (step.aGiftOpensAsTheDefenceSettles) return settleBesideAGift(step, ledger);
+            onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+            return;
+        case Action::kMove:
+            if (theServerChangesTheSaveAsTheMoveLeaves(step)) {
+                m_Transport->beforeBatchWith = kMovesTheDevice;
+                m_Transport->beforeThatBatch = [this] {
+                    onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+                };
+            }
+            signInTo(kOtherAccount, kOtherProof);
+            if (step.killedAfterMillis) {
+                // Killed while the move is under way: the start ends here, as a kill ends it.
+                playOn(*step.killedAfterMillis);
+                if (!playingAs(m_Other)) notePlayed("move-killed");
+                m_KilledDuringTheMove = true;
+                return;
+            }
+            playOnUntil("the other save", [this] { return playingAs(m_Other); });
+            // The other save's start shows its notices, which the player reads first.
+            playOn(2000);
+            dismissDialogs();
+            signInTo(m_AccountId, m_AccountProof);
+            playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
+            m_Transport->beforeThatBatch = nullptr;
+            return;
+        case Action::kLogInElsewhere: logInElsewhere(); return;
+        case Action::kRaidAnother:
+            raidTheRaider(step, ledger);
+            // Where the defence settles first the device is killed after the step, however the raid went, as the
+            // check takes it to be.
+            if (step.theDefenceSettlesFirst) m_KilledDuringTheMove = true;
+            return;
+        case Action::kReloadToItsLastRound: {
+            if (!playingAsThePlayer()) return;
+            // The gift to open on the way, from the inbox as it stands before the reload.
+            auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+            if (step.aGiftOpensOnTheWay) {
+                *gifts = waitingGifts();
+                if (!playingAsThePlayer()) return;
+            }
+            // Opened once the third load of the reload has left, so that its verdict comes with the fourth.
+            constexpr int kGiftOpensAfterLoads = 3;
+            const long loadsDue = m_Calls->count(saveFormat::kLoadMain) + kGiftOpensAfterLoads;
+            const auto openTheGiftWhenDue = [this, gifts, loadsDue] {
+                if (gifts->empty() || m_Calls->count(saveFormat::kLoadMain) < loadsDue) return;
+                GiftManager::giveThisGift(*gifts->front(), [](const std::string&) {});
+                notePlayed("gift-at-the-last-round");
+                gifts->clear();
+            };
+            TransactionManager::addPreTransactionCallback(&touchTheSave);
+            GameLoader::forceReload();
+            playOn(kUploadMillis, [&openTheGiftWhenDue] {
+                openTheGiftWhenDue();
+                return !playing();
+            });
+            playOn(kComeBackPatienceMillis, [&openTheGiftWhenDue] {
+                openTheGiftWhenDue();
+                return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+            });
+            TransactionManager::removePreTransactionCallback(&touchTheSave);
+            return;
+        }
+        case Action::kUncaughtError: {
+            RunLoop::post([] { throw std::invalid_argument("a party without a slot for each of its beasts"); });
+            Application& application = Application::current();
+            playOnUntil("the end of the program", [&application] { return application.exitCode().has_value(); });
+            return;
+        }
+    }
+}
+
+void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
+    // A player who means to raid waits for the game to be back from a reload.
+    playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
+    const Ref<Game> game = Game::getInstance();
+    if (!playingAsThePlayer() || !game || game->m_Battle) return;
+    // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
+    // starting save; so does a second homeworld, made as the step begins for the same reason.
+    const std::int64_t defender = step.onASecondHomeworld ? addPlayer("Second raider") : m_Raider;
+    onServer([this, defender](server::Context& context) {
+        context.saves.setFields(defender, {}, ValueMap{{"currency", kRaidersLunar}});
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, m_Player, context.now);
+    });
+    const auto spoilTheReport = [this, fault = step.reportFault] {
+        if (fault == FaultyTransport::kPass) return;
+        m_Transport->beforeBatchWith = "finalizeBattle";
+        m_Transport->beforeThatBatch = [this, fault] {
+            if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
+        };
+    };
+    if (step.registrationFault != FaultyTransport::kPass) {
+        m_Transport->beforeBatchWith = "initBattle";
+        m_Transport->beforeThatBatch = [this, fault = step.registrationFault, spoilTheReport] {
+            if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
+            spoilTheReport();
+        };
+    } else {
+        spoilTheReport();
+    }
+    // The connection goes as the report leaves: none of the device's batches reach the server from then on, until
+    // the raider's game has settled the raid. The faults that the schedule drew for them are kept for a raid that
+    // the defence does not settle.
+    auto keptFaults = std::make_shared<std::deque<FaultyTransport::Fault>>();
+    if (step.theDefenceSettlesFirst) {
+        m_Transport->beforeBatchWith = "finalizeBattle";
+        m_Transport->beforeThatBatch = [this, keptFaults] {
+            *keptFaults = m_Transport->faults;
+            m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kDropRequest);
+        };
+    }
+    // Out of the homeworld's play while the battle runs, on the player's save all the same.
+    const auto onThePlayersSave = [this] { return Player::player && Player::player->playerID == m_Player; };
+    // The player looks at the homeworld for longer than the server holds it for them before beginning the raid.
+    if (step.beginsOnceTheHoldIsOver) {
+        playOn(kPastTheHoldMillis);
+        if (!playingAsThePlayer() || game->m_Battle) return;
+        // The registration and the upload that marks the raid in the stored save go up as they are.
+        constexpr std::size_t kBatchesOfTheMark = 4;
+        for (std::size_t batch = 0; batch < kBatchesOfTheMark && batch < m_Transport->faults.size(); ++batch)
+            m_Transport->faults[batch] = FaultyTransport::kPass;
+    }
+    PvpManager::battlePlayer(defender);
+    // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
+    // for it, so that it does not begin unseen in a later step.
+    constexpr std::int64_t kLoadPatienceMillis = 180'000;
+    playOn(kLoadPatienceMillis, [&] { return game->m_Battle != nullptr || !onThePlayersSave(); });
+    if (!game->m_Battle || !onThePlayersSave()) return;
+    // What the win brings at random (an egg, runes, currency) is not what the search counts.
+    game->m_RandomRewardForBattle = nullptr;
+    game->setBattleStyle(Player::kBattleStyleAuto);
+    ledger.raidBegan = true;
+    ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    ledger.raidMark = PvpManager::raidOfMark(Player::player->m_PlayerSaveData->getPvpBattleDevice(),
+                                             Player::player->m_PlayerSaveData->getPvpBattleSts());
+    // The figures as they stood just before the results came: while the battle runs, the other device's changes
+    // and this one's rewards may still reach them, by a reload among others.
+    struct Figures {
+        int lunar = 0;
+        int stargems = 0;
+        int medals = 0;
+        int level = 0;
+    } before;
+    const auto takeFigures = [&] {
+        before = {.lunar = lunar(),
+                  .stargems = stargems(),
+                  .medals = Player::player->getMedals(),
+                  .level = Player::player->level()};
+    };
+    takeFigures();
+    const auto untilTheResults = [&] {
+        if (resultsGranted() || !game->m_Battle || !onThePlayersSave()) return true;
+        takeFigures();
+        return false;
+    };
+    const Ref<Player> raider = game->m_BattlePlayer;
+    if (step.restAfterStep >= 0 && !step.restAfterItsResults) {
+        // A few seconds into the battle, the other device takes its turns; back, the device learns whether its
+        // session went stale meanwhile, as the battle goes on.
+        constexpr std::int64_t kIntoTheBattleMillis = 3000;
+        playOn(kIntoTheBattleMillis, untilTheResults);
+        if (!resultsGranted() && game->m_Battle && onThePlayersSave()) {
+            nextTurn();
+            TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, m_Player);
+            playOn(kComeBackPatienceMillis, [&] {
+                if (untilTheResults()) return true;
+                return TransactionManager::isIdle() && playingAsThePlayer();
+            });
+        }
+    }
+    if (step.killedAfterMillis) {
+        playOn(*step.killedAfterMillis, untilTheResults);
+        if (!resultsGranted()) {
+            m_KilledDuringTheMove = true;
+            return;
+        }
+    }
+    constexpr std::int64_t kLongestBattleMillis = 600'000;
+    playOn(kLongestBattleMillis, untilTheResults);
+    if (!resultsGranted() || !onThePlayersSave()) return;
+    Player& player = *Player::player;
+    ledger.raidEnded = true;
+    ledger.raidStars = static_cast<int>(game->m_Battle->getStarRating());
+    ledger.raidLunarTaken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
+    ledger.raidChange = static_cast<int>(ledger.own.size());
+    const bool won = game->m_Battle->isVictory();
+    const int medals = PvpManager::rankChangeWithStars(
+        PvpManager::getRankChange(before.medals, raider->getMedals(), won), game->m_Battle->getStarCount());
+    ledger.raidMedalsDue = std::max(medals, -before.medals);
+    ledger.raidLunarDue = ledger.raidLunarTaken + (player.level() - before.level) * Macro::currencyPayoutPerLevelUp() +
+                          (won ? PvpManager::getPowerBonusLunar(player.getPartyPower(), raider->getPartyPower()) : 0);
+    ledger.own.push_back({.lunar = lunar() - before.lunar,
+                          .stargems = stargems() - before.stargems,
+                          .medals = player.getMedals() - before.medals});
+    // The other device starts afresh as the battle ends, while the save on the server still marks it under way:
+    // what the battle brought and its report have yet to go up.
+    if (step.theOtherStartsDuringIt || step.restAfterItsResults) nextTurn();
+    // The player reads the results and leaves them, with the notices that came meanwhile.
+    playOn(2000);
+    dismissDialogs();
+    playOn(kComeBackPatienceMillis,
+           [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
+    if (step.theDefenceSettlesFirst) reportOnceTheDefenceIsSettled(won, *keptFaults);
+}
+
+void FaultSearch::reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults) {
+    m_Transport->beforeBatchWith.clear();
+    m_Transport->beforeThatBatch = nullptr;
+    Value battle;
+    onServer([&](server::Context& context) {
+        battle = context.db.row(
+            "SELECT id, battle_time FROM raid_battles WHERE attacker_id = ? AND battle_type IN (1, 2) "
+            "AND finalized = 0 ORDER BY id DESC LIMIT 1",
+            m_Player);
+    });
+    if (!won || battle.isNull() || keptFaults.empty()) {
+        if (!keptFaults.empty()) m_Transport->faults = keptFaults;
+        return;
+    }
+    std::int64_t now = 0;
+    onServer([&](server::Context& context) { now = context.now; });
+    constexpr std::int64_t kPastTheRaidSeconds = 10;
+    const std::int64_t over = battle["battle_time"].asInt64() + raids::kLongestRaidSeconds + kPastTheRaidSeconds;
+    playOn(std::max<std::int64_t>(0, over - now) * 1000);
+    try {
+        callAs(m_Raider, "finalizeBattle",
+               {ValueMap{{"defenderId", m_Raider}, {"battleId", battle["id"]}, {"starRating", 0}, {"lunarStolen", 0}}});
+    } catch (const std::exception&) {
+        // Settled already.
+    }
+    // The next batch that leaves, the report's again, reaches the server; none after it does.
+    m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kDropRequest);
+    m_Transport->faults.front() = FaultyTransport::kPass;
+    constexpr std::int64_t kReportPatienceMillis = 120'000;
+    playOn(kReportPatienceMillis, [this] { return m_Transport->faults.size() < kScheduledBatches; });
+    constexpr std::int64_t kKilledAfterTheAnswerMillis = 3000;
+    playOn(kKilledAfterTheAnswerMillis);
+    m_KilledDuringTheMove = true;
+}
+
+void FaultSearch::settleBesideAGift(const Step& step, Ledger& ledger) {
+    if (!playingAsThePlayer()) return;
+    const std::vector<Ref<GiftVO>> gifts = waitingGifts();
+    const auto gift = std::ranges::find(gifts, kGiftOfLunar, [](const Ref<GiftVO>& each) { return each->m_GiftValue; });
+    if (gift == gifts.end() || !playingAsThePlayer()) return;
+    s_GiftBesideTheSettlement = *gift;
+    PvpManager::s_BattleLog.clear();
+    TransactionManager::addPreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+    FaultyTransport& transport = *m_Transport;
+    transport.beforeBatchWith = "finalizeBattle";
+    transport.beforeThatBatch = [this, &transport, &ledger, lost = step.amount] {
+        if (playingAsThePlayer() && Player::player->m_PlayerDataLoaded) {
+            const int before = Player::player->getMedals();
+            Player::player->adjustMedals(-lost);
+            if (Player::player->getMedals() != before)
+                ledger.own.push_back({.medals = Player::player->getMedals() - before});
+        }
+        SaveDataManager::exec();
+        transport.beforeBatchWith = kConfirmsAGift;
+        transport.beforeThatBatch = [this] {
+            onServer([this](server::Context& context) {
+                context.db.run("UPDATE gifts SET status = ? WHERE receiver_id = ? AND value = ?",
+                               int{GiftVO::kGiftStatusReceived}, m_Player, kGiftOfLunar);
+                const int stored = context.saves.record(m_Player)["currency"].asInt();
+                context.saves.setFields(m_Player, {}, ValueMap{{"currency", stored + kGiftOfLunar}});
+            });
+        };
+    };
+    const int refusals = SaveDataManager::refusedUploads();
+    PvpManager::loadBattleLog();
+    constexpr std::int64_t kSettlementPatienceMillis = 60'000;
+    playOn(kSettlementPatienceMillis, [refusals] { return SaveDataManager::refusedUploads() != refusals; });
+    if (SaveDataManager::refusedUploads() != refusals) notePlayed("defence-beside-a-gift");
+    TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+    s_GiftBesideTheSettlement = nullptr;
+    transport.beforeBatchWith.clear();
+    transport.beforeThatBatch = nullptr;
+    std::ranges::fill(transport.faults, FaultyTransport::kDropRequest);
+}
+
+void FaultSearch::openTheGiftOnceTheLogHasCome() {
+    if (PvpManager::s_BattleLog.empty() || !s_GiftBesideTheSettlement) return;
+    TransactionManager::removePreTransactionCallback(&openTheGiftOnceTheLogHasCome);
+    GiftManager::giveThisGift(*std::exchange(s_GiftBesideTheSettlement, nullptr), nullptr);
+}
+
+std::vector<Ref<GiftVO>> FaultSearch::waitingGifts() {
+    auto gifts = std::make_shared<std::vector<Ref<GiftVO>>>();
+    auto answered = std::make_shared<bool>(false);
+    GiftManager::getGiftsToClaim([gifts, answered](const std::vector<Ref<GiftVO>>& waiting) {
+        *gifts = waiting;
+        *answered = true;
+    });
+    playOn(kVerdictPatienceMillis, [answered] { return *answered; });
+    return *gifts;
+}
+
+bool FaultSearch::reportTheRaid() {
+    try {
+        return callAs(m_Raider, "finalizeBattle", {rewards::reportOfAWonRaid(m_Battle)})[1].asBool();
+    } catch (const std::exception&) {
+        // Refused: reported already.
+        return false;
+    }
+}
+
+void FaultSearch::own(Ledger& ledger, const std::function<void()>& change) {
+    if (!playingAsThePlayer()) return;
+    const int lunarBefore = lunar();
+    const int stargemsBefore = stargems();
+    change();
+    if (lunar() != lunarBefore || stargems() != stargemsBefore)
+        ledger.own.push_back({.lunar = lunar() - lunarBefore, .stargems = stargems() - stargemsBefore});
+}
+
+void FaultSearch::touchTheSave() {
+    if (!Player::player || !Player::player->m_PlayerDataLoaded) return;
+    PlayerSaveData& save = *Player::player->m_PlayerSaveData;
+    save.setLastPlayTime(save.getLastPlayTime() + 1);
+}
+
+void FaultSearch::changeLunar(int amount, const char* source) {
+    if (lunar() + amount >= 0) Player::player->adjustGameVar(Player::GAME_VAR_CURRENCY, amount, source);
+}
+
+Found FaultSearch::takeWhatWaits() {
+    countTheCalls();
+    startToPlay();
+    if (!playingAsThePlayer()) {
+        // The schedule ended while the device was on the other account: it comes back, and the start after
+        // this one, on the player's save, takes what waits.
+        dismissDialogs();
+        signInTo(m_AccountId, m_AccountProof);
+        playOnUntil("the save of the player", [this] { return playingAsThePlayer(); });
+        playOn(kUploadMillis);
+        noteProblems("the start that came back");
+        closeTheWindow();
+        return {.cameBack = true};
+    }
+    auto answered = std::make_shared<bool>(false);
+    ReferralManager::addReferral(m_Code, [answered](std::int64_t, const std::string&) { *answered = true; });
+    playOnUntil("the answer to the code", [answered] { return *answered; });
+    for (int round = 0; round < kCollectRounds; ++round) collectWhatWaits();
+    playOn(kUploadMillis);
+    settle();
+    reloadFromTheServer();
+    noteProblems("the start after the schedule");
+
+    Found found{.lunar = lunar(),
+                .stargems = stargems(),
+                .medals = Player::player->getMedals(),
+                .rewardChallengeId = Player::player->m_PlayerSaveData->m_ChallengeSaveData->getRewardChallengeId(),
+                .centsBought = static_cast<int>(std::lround(Player::player->getUsdBought() * 100)),
+                .challengeTokens = Player::player->getChallengeTokens(),
+                .stargemsFromGifts = Player::player->m_PlayerSaveData->getMaxStargemsFromGiftsPerDay()};
+    std::set<int> listed;
+    for (const int battle : Player::player->m_PlayerSaveData->m_OffensiveBattles.values()) {
+        if (battle <= 0) continue;
+        ++found.offensiveBattles;
+        found.offensiveBattlesRepeated += listed.insert(battle).second ? 0 : 1;
+    }
+    for (const std::string& order : Player::player->m_PlayerSaveData->m_IapSaveData->m_FinalizedTransactions.values())
+        found.purchaseRecords += order == kOrder ? 1 : 0;
+    for (const auto& gift : GiftInbox::s_RewardGifts) {
+        found.referredGifts += gift->m_GiftSource == kGiftSourceReferred ? 1 : 0;
+        found.referringGifts += gift->m_GiftSource == kGiftSourceReferring ? 1 : 0;
+    }
+    for (const Ref<RewardTag>& reward : TournamentReward::rewardsFor(0, 1, 1)) {
+        if (reward->m_GameVar == Player::GAME_VAR_CURRENCY) found.tournamentLunar += reward->m_Value;
+        if (reward->m_GameVar == Player::GAME_VAR_CURRENCY2) found.tournamentStargems += reward->m_Value;
+    }
+    return found;
+}
+
+void FaultSearch::collectWhatWaits() {
+    for (int gift = 0; gift < 4; ++gift) {
+        auto gifts = std::make_shared<std::optional<std::vector<Ref<GiftVO>>>>();
+        GiftManager::getGiftsToClaim([gifts](const std::vector<Ref<GiftVO>>& waiting) { *gifts = waiting; });
+        playOnUntil("the gifts", [gifts] { return gifts->has_value(); });
+        if ((*gifts)->empty()) break;
+        auto verdict = std::make_shared<std::string>();
+        GiftManager::giveThisGift(*(*gifts)->front(), [verdict](const std::string& result) { *verdict = result; });
+        playOnUntil("the verdict on a gift", [verdict] { return !verdict->empty(); });
+    }
+    if (const auto dialog = rewards::tournamentRewardOffered()) tap(*dialog, TournamentRewardDialog::kCollectButton);
+    dismissDialogs();
+    AllianceManager::refreshPlayerAlliance();
+    settle();
+    Player::refreshAdminActions();
+    settle();
+    Clock::advance(kMinuteMillis);
+    playOn(2000);
+    if (const auto dialog = rewards::tournamentRewardOffered()) tap(*dialog, TournamentRewardDialog::kCollectButton);
+    dismissDialogs();
+    playOn(2000);
+}
+
+std::string FaultSearch::raidMarkedIn(const Value& root) {
+    if (root["pvpBattleOpen"].isNull() || !root["pvpBattleOpen"].asBool()) return {};
+    const Value device = root["pvpBattleDevice"];
+    const Value startedAt = root["pvpBattleSts"];
+    return PvpManager::raidOfMark(device.isNull() ? std::string() : device.asText(),
+                                  startedAt.isNull() ? 0 : startedAt.asUint());
+}
+
+std::string FaultSearch::storedRaidMark() {
+    std::string mark;
+    onServer([&](server::Context& context) { mark = raidMarkedIn(context.saves.record(m_Player)); });
+    return mark;
+}
+
+FaultSearch::Record FaultSearch::readTheRecord() const {
+    Record record;
+    std::map<std::string, std::size_t> byId;
+    std::ifstream in(s_Record);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "shown") {
+            Record::Notice notice;
+            std::string id;
+            std::string lostOrBack;
+            words >> notice.device >> id >> lostOrBack >> std::ws;
+            notice.lost = lostOrBack == "lost";
+            std::getline(words, notice.what);
+            byId[id] = record.notices.size();
+            record.notices.push_back(notice);
+        } else if (kind == "read") {
+            int device = 0;
+            std::string id;
+            words >> device >> id;
+            if (const auto found = byId.find(id); found != byId.end()) record.notices[found->second].read = true;
+        } else if (kind == "loss") {
+            Record::Loss loss;
+            std::string risk;
+            words >> loss.device >> loss.raid >> loss.mark >> risk >> loss.medalsAfter;
+            if (risk != "none") loss.storedRisk = std::stoi(risk);
+            record.losses.push_back(loss);
+        } else if (kind == "played") {
+            std::string shape;
+            words >> shape;
+            record.played.insert(shape);
+        }
+    }
+    return record;
+}
+
+bool FaultSearch::playingAs(std::int64_t playerId) {
+    return Player::player && Player::player->playerID == playerId && Player::player->m_PlayerDataLoaded &&
+           GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing();
+}
+
+void FaultSearch::startToPlay() {
+    playOnUntil("play", &Journey::playing);
+    playOn(2000);
+}
+
+void FaultSearch::playOn(std::int64_t millis, const std::function<bool()>& until) {
+    watchTheNotices();
+    for (const std::int64_t end = Clock::millis() + millis; Clock::millis() < end;) {
+        if (Application::current().exitCode() || (until && until())) return;
+        frame();
+        answerMessages();
+    }
+}
+
+void FaultSearch::playOnUntil(const char* what, const std::function<bool()>& condition) {
+    // Long enough for the faults that one wait may meet: a batch or a log-in left without an answer costs the
+    // watchdog's 50 seconds and the pause before it goes again, and a schedule may draw several of them in a row
+    // (one wait for the answers before a move met five, and took 328 seconds). A game that never gets its answers
+    // still fails it.
+    constexpr std::int64_t kPatienceMillis = 900'000;
+    watchTheNotices();
+    for (const std::int64_t end = Clock::millis() + kPatienceMillis; !condition();) {
+        if (Clock::millis() > end) {
+            const Ref<Dialog> front = DialogManager::getActive();
+            throw std::runtime_error(fmt::format("{} never came; error flags {}, the save of {}{}, in front {}", what,
+                                                 GameLoader::errorFlags(), Globals::playerID,
+                                                 Player::player && Player::player->m_PlayerDataLoaded ? " loaded" : "",
+                                                 front ? front->className() : "nothing"));
+        }
+        if (Application::current().exitCode()) return;
+        frame();
+        answerMessages();
+    }
+}
+
+void FaultSearch::answerMessages() {
+    if (const Ref<NativeAlert> alert = NativeAlert::current(); alert && alert->isShowing()) alert->press(0);
+}
+
+void FaultSearch::signInTo(const std::string& account, const std::string& proof) {
+    playOnUntil("the sign-in", &GameCenterManager::isSignedIn);
+    // After the check of the sign-in that the game's start made, if it is still on its way.
+    playOnUntil("the answers", &TransactionManager::isIdle);
+    GameServices::setAccount({.playerId = account, .displayName = account, .proof = proof});
+    GameCenterManager::signIn([](bool) {});
+}
+
+void FaultSearch::noteProblems(const char* where) {
+    for (const std::string& problem : takeProblems()) fmt::print("{} saw: {}\n", where, problem);
+}
+
+int FaultSearch::thisDevice() {
+    return fs::weakly_canonical(Files::inStorage("")).string() == s_OtherStoragePath ? kOtherDevice : kThisDevice;
+}
+
+void FaultSearch::watchTheNotices() {
+    if (s_Record.empty() || s_WatchingIn == ::getpid()) return;
+    s_WatchingIn = ::getpid();
+    s_Told = make<ToldNotices>(s_Record, thisDevice());
+}
+
+void FaultSearch::notePlayed(const char* shape) {
+    if (!s_Record.empty()) appendToTheRecord(s_Record, fmt::format("played {}", shape));
+}
+
+void FaultSearch::watchTheLossReports(CallCounter& counter) {
+    if (s_Record.empty()) return;
+    counter.beforeEachBatch = [this](const Value& calls) {
+        std::vector<std::pair<std::string, std::string>> reports;
+        lossReportsIn(calls, reports);
+        // The charge is in the game's figures as its upload leaves.
+        const int medals = Player::player && Player::player->playerID == m_Player ? Player::player->getMedals() : -1;
+        for (const auto& [raid, mark] : reports) {
+            std::string risk = "none";
+            onServer([&](server::Context& context) {
+                const Value root = context.saves.record(m_Player);
+                if (raidMarkedIn(root) == raid) risk = std::to_string(root["pvpMedalRisk"].asInt());
+            });
+            appendToTheRecord(s_Record, fmt::format("loss {} {} {} {} {}", thisDevice(), raid, mark, risk, medals));
+        }
+    };
+}
+
+void FaultSearch::countTheCalls() {
+    auto counter = std::make_unique<CallCounter>();
+    watchTheLossReports(*counter);
+    HttpTransport::replace(std::move(counter));
+}
+
+}  // namespace driftkin::test
