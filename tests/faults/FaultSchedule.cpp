@@ -267,14 +267,32 @@ FaultyTransport::Fault drawnFault(std::mt19937& random, std::span<const Weighted
     return FaultyTransport::kPass;
 }
 
+/// The draws of one shape of a schedule, from a generator of the shape's own seeded by the schedule's seed, so that
+/// a shape leaves what the others draw. The first draw says whether the schedule takes the shape: one in `odds` does.
+class ShapeDraws {
+public:
+    ShapeDraws(const Schedule& schedule, std::uint32_t shapeSeed, int odds) : m_Random(schedule.seed ^ shapeSeed) {
+        m_Taken = (*this)(odds) == 0;
+    }
+
+    /// Whether the schedule takes the shape.
+    explicit operator bool() const { return m_Taken; }
+
+    /// A whole number from 0 to just under the bound.
+    int operator()(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_Random); }
+
+private:
+    std::mt19937 m_Random;
+    bool m_Taken = false;
+};
+
 /// Has the player raid another from one of the devices, at some step, in some of the schedules. It is drawn from a
 /// generator of its own, as the edges are, and adds one step, so that the steps and faults drawn before stay as they
 /// were; a schedule that draws no raid by the player plays as it did before there were any. The generator's seed is
 /// one under which the fixed seeds that found each mend broken draw none, so that they still find them.
 void addARaidByThePlayer(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ 0x51a7e0e5U);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kRaidByThePlayerOdds) != 0) return;
+    ShapeDraws below(schedule, 0x51a7e0e5U, kRaidByThePlayerOdds);
+    if (!below) return;
     // Before an error that ends the start, which is the last step.
     const int latest = static_cast<int>(schedule.steps.size()) - (endsInAnError(schedule) ? 1 : 0);
     Step step{.action = Action::kRaidAnother,
@@ -371,9 +389,8 @@ constexpr std::uint32_t kSettledBesideAGiftSeed = 0x3c6ef372U;
 constexpr int kBatchesBesideTheSettlement = 8;
 
 void addADefenceLeftToSettle(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ kDefenceLeftToSettleSeed);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kDefenceLeftToSettleOdds) != 0) return;
+    ShapeDraws below(schedule, kDefenceLeftToSettleSeed, kDefenceLeftToSettleOdds);
+    if (!below) return;
     // One raid by the player on a device at most, and a start that an error ends is never killed.
     if (endsInAnError(schedule) ||
         std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action) != schedule.steps.end())
@@ -439,9 +456,8 @@ constexpr FaultyTransport::Fault kLossFaults[] = {FaultyTransport::kNoReply, Fau
 constexpr int kLongestKillAfterTheLossMillis = 3000;
 
 void addALossCut(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ kALossCutSeed);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kALossCutOdds) != 0) return;
+    ShapeDraws below(schedule, kALossCutSeed, kALossCutOdds);
+    if (!below) return;
     if (std::ranges::count(schedule.steps, Action::kRaidAnother, &Step::action) != 1) return;
     Step& raid = *std::ranges::find(schedule.steps, Action::kRaidAnother, &Step::action);
     if (raid.theOtherStartsDuringIt || raid.restAfterStep >= 0) return;
@@ -486,9 +502,8 @@ constexpr int kFewestUnregisteredKillMillis = 6000;
 constexpr int kLongestUnregisteredKillMillis = 12'000;
 
 void addARaidWithoutABattle(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ kARaidWithoutABattleSeed);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kARaidWithoutABattleOdds) != 0) return;
+    ShapeDraws below(schedule, kARaidWithoutABattleSeed, kARaidWithoutABattleOdds);
+    if (!below) return;
     // A raid whose registration or kill was aimed at an edge of its own keeps it.
     Step* raid = theRaidToShape(schedule);
     if (!raid || raid->registrationFault != FaultyTransport::kPass || raid->killedAfterMillis) return;
@@ -509,9 +524,8 @@ constexpr int kADefenceFirstOdds = 2;
 constexpr std::uint32_t kADefenceFirstSeed = 0x704b9d2fU;
 
 void addADefenceSettledBeforeTheReport(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ kADefenceFirstSeed);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kADefenceFirstOdds) != 0) return;
+    ShapeDraws below(schedule, kADefenceFirstSeed, kADefenceFirstOdds);
+    if (!below) return;
     Step* raid = theRaidToShape(schedule);
     if (!raid || schedule.aLossCut || raid->killedAfterMillis) return;
     raid->theDefenceSettlesFirst = true;
@@ -529,9 +543,8 @@ constexpr std::uint32_t kTwoRaidsAtOnceSeed = 0xe04fda81U;
 constexpr int kFewestFirstRaidKillMillis = 4000;
 
 void addTwoRaidsAtOnce(Schedule& schedule) {
-    std::mt19937 random(schedule.seed ^ kTwoRaidsAtOnceSeed);
-    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    if (below(kTwoRaidsAtOnceOdds) != 0) return;
+    ShapeDraws below(schedule, kTwoRaidsAtOnceSeed, kTwoRaidsAtOnceOdds);
+    if (!below) return;
     Step* raid = theRaidToShape(schedule);
     if (!raid || schedule.aLossCut) return;
     raid->registrationFault = FaultyTransport::kPass;
