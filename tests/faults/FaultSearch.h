@@ -115,6 +115,10 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 //                                 that raid just then, or "none" when the stored save no longer marked it, MEDALS the
 //                                 medals that the game held then, the charge taken (-1 when it held no save of the
 //                                 player's)
+//   registration DEVICE RAID MARKED RISK
+//                                 a batch with the device's registration of RAID left; MARKED is the raid that the
+//                                 stored save marked under way just then ("-" for none), RISK its medals at risk
+//                                 ("none" for none)
 //   played SHAPE                  a shape of the schedule really played (see `shapesPlayed`)
 
 /// The notices that a raid counts lost, each naming the medals that the loss took, by the keys of their titles and
@@ -331,12 +335,37 @@ protected:
     /// The raid that the player's stored save marks under way, by its mark; empty when none is.
     std::string storedRaidMark();
 
+    /// One end of a raid that moves the player's medals, in the order in which the server stored it: a battle settled
+    /// (the raider's raid on the player, or a raid of the player's, whose results go up in the step that settles it),
+    /// a raid's loss counted with its charge, or counted without it (the defeat of refused results, whose game charges
+    /// it with a report of its own; the charge is a later end of its own). `raid` is the raid's mark, where the
+    /// battle has one.
+    struct RaidEnd {
+        enum Kind { kSettled, kCharged, kUncharged } kind = kSettled;
+        std::string raid;
+        std::int64_t battle = 0;
+    };
+
+    /// Has the server's database note each end of a raid of the player's, or on the player, in the step that stores
+    /// it (see `RaidEnd`), so that the check can apply the changes of the medals in the server's order. What the
+    /// server does and answers stays as it was.
+    void noteTheRaidsEnds();
+
+    /// The ends that the server stored, in its order.
+    std::vector<RaidEnd> readTheRaidsEnds();
+
     /// A raid's loss as the server counted it: the raid, the mark of the device that it counted the loss for, and
-    /// whether it counted it for results that it could not take.
+    /// whether it counted it for results that it could not take. How it was charged follows how it was counted:
+    /// counted without its charge (results refused as a defence, or as figures that the server cannot take), it is
+    /// charged what the server answered, `defeatCost`; or the server charged it itself, in the step of a
+    /// registration that found the raid in its way or took its mark's place with the same device's next raid.
     struct LossCounted {
         std::string raid;
         std::string device;
         bool reportRefused = false;
+        bool countedWithoutItsCharge = false;
+        std::optional<int> defeatCost;
+        bool chargedByTheServer = false;
     };
 
     /// What the starts of a seed for two saw (see the top of the file).
@@ -358,22 +387,33 @@ protected:
             int medalsAfter = -1;
         };
         std::vector<Loss> losses;
+        struct Registration {
+            int device = kThisDevice;
+            std::string raid;
+            std::string marked;
+            std::optional<int> risk;
+        };
+        std::vector<Registration> registrations;
         std::set<std::string> played;
     };
 
     Record readTheRecord() const;
 
-    /// The medals at risk that a raid's loss may charge. A loss is charged by the device that counts the raid lost, at
-    /// a load or as the server names it in the way of another raid, by the risk of the save that the server answered
-    /// with: the stored save's, which is the one that the server wrote as it registered the raid (by the medals that
-    /// it registered the battle with) until the raiding game's own upload of the mark writes the game's over it, and
-    /// stays the server's where a reload of the raiding game took the server's first (seed 406664). The loss rides in
-    /// the upload that charges it, and the record holds the stored save's risk as each batch with a report of the loss
-    /// left, while the stored save still marked the raid: for a raid that the server counts lost for one device only,
-    /// and whose results never came, the charge is that risk, the last that its batches found. A raid whose results
-    /// came may have them refused, the defeat then charged by what the server answered (the battle's medals, which are
-    /// the server's risk), or be counted lost at a load; the search does not tell those two apart, so either risk
-    /// stands there, and so where no batch of the loss found the raid marked.
+    /// The medals at risk that a raid's loss may charge: one figure wherever the search can tell which. A loss of
+    /// results that the server refused (settled as a defence first, or figures that it cannot take) is counted
+    /// without its charge, and every game that charges it charges what the server answered, the defeat's cost by the
+    /// battle's medals. A loss that the server charged itself, as a registration found the raid's mark in its way or
+    /// took the mark's place with the same device's next raid, charges the risk that the stored save held for the
+    /// raid as that registration's batch left, which the record notes. Any other loss is charged by the device that
+    /// counts the raid lost at a load, by the risk of the save that the server answered with: the stored save's,
+    /// which is the one that the server wrote as it registered the raid (by the medals that it registered the battle
+    /// with) until the raiding game's own upload of the mark writes the game's over it, and stays the server's where
+    /// a reload of the raiding game took the server's first (seed 406664). That loss rides in the upload that
+    /// charges it, and the record holds the stored save's risk as each batch with a report of the loss left, while
+    /// the stored save still marked the raid: the charge is that risk, the last that its batches found, whether or
+    /// not the raid's results came first. Only where no batch of the loss (or of the registration) found the raid
+    /// marked can the search not know which of the two risks the save held, and either stands; so too for a raid
+    /// that the server counts no loss of.
     static std::vector<int> risksCharged(const Ledger& of, const std::map<std::string, int>& registeredRisks,
                                          const std::vector<LossCounted>& losses, const Record& record);
 
@@ -439,9 +479,13 @@ protected:
     /// Notes each report of a raid's loss that leaves through the counter, with the medals at risk that the stored
     /// save holds for that raid as it leaves: a loss rides inside the upload that charges it, and the charge is the
     /// risk of the save that the device loaded, which is the stored one, as the stored save still marks the raid.
+    /// Notes each registration of a raid as well, with the raid that the stored save marks as it leaves and that
+    /// raid's risk: where that raid is in the way of the registration, or is the same device's own raid whose mark
+    /// the new one takes, the server charges that risk itself.
     void watchTheLossReports(CallCounter& counter);
 
-    /// A start's transport that carries every batch to the server untouched, and notes the reports of a loss.
+    /// A start's transport that carries every batch to the server untouched, and notes the reports of a loss and the
+    /// registrations.
     void countTheCalls();
 
     std::string m_AccountId;

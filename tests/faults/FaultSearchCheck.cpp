@@ -5,13 +5,61 @@
 
 namespace driftkin::test {
 
+void FaultSearch::noteTheRaidsEnds() {
+    static_assert(RaidEnd::kSettled == 0 && RaidEnd::kCharged == 1 && RaidEnd::kUncharged == 2);
+    onServer([this](server::Context& context) {
+        context.db.runScript(R"(
+            CREATE TABLE IF NOT EXISTS search_raid_ends (
+                seq INTEGER PRIMARY KEY AUTOINCREMENT, kind INTEGER NOT NULL, raid TEXT, battle INTEGER);
+            CREATE TABLE IF NOT EXISTS search_watched (player_id INTEGER PRIMARY KEY);
+            CREATE TRIGGER IF NOT EXISTS search_loss_counted AFTER INSERT ON raid_losses
+            WHEN NEW.attacker_id IN (SELECT player_id FROM search_watched) BEGIN
+                INSERT INTO search_raid_ends (kind, raid) VALUES (CASE WHEN NEW.charged THEN 1 ELSE 2 END, NEW.raid);
+            END;
+            CREATE TRIGGER IF NOT EXISTS search_loss_charged AFTER UPDATE OF charged ON raid_losses
+            WHEN NEW.attacker_id IN (SELECT player_id FROM search_watched) AND OLD.charged = 0 AND NEW.charged = 1
+            BEGIN
+                INSERT INTO search_raid_ends (kind, raid) VALUES (1, NEW.raid);
+            END;
+            CREATE TRIGGER IF NOT EXISTS search_battle_settled AFTER UPDATE OF finalized ON raid_battles
+            WHEN (NEW.attacker_id IN (SELECT player_id FROM search_watched)
+                  OR NEW.defender_id IN (SELECT player_id FROM search_watched))
+                 AND OLD.finalized = 0 AND NEW.finalized <> 0 BEGIN
+                INSERT INTO search_raid_ends (kind, battle) VALUES (0, NEW.id);
+            END;)");
+        context.db.run("INSERT OR IGNORE INTO search_watched (player_id) VALUES (?)", m_Player);
+    });
+}
+
+std::vector<FaultSearch::RaidEnd> FaultSearch::readTheRaidsEnds() {
+    std::vector<RaidEnd> ends;
+    onServer([&](server::Context& context) {
+        for (const Value& end : context.db.rows(R"(
+            SELECT e.kind, COALESCE(e.raid, b.raid) AS raid, COALESCE(e.battle, 0) AS battle
+            FROM search_raid_ends e LEFT JOIN raid_battles b ON b.id = e.battle ORDER BY e.seq)")) {
+            ends.push_back({.kind = static_cast<RaidEnd::Kind>(end["kind"].asInt()),
+                            .raid = end["raid"].isText() ? end["raid"].asText() : std::string(),
+                            .battle = end["battle"].asInt64()});
+        }
+    });
+    return ends;
+}
+
 std::vector<int> FaultSearch::risksCharged(const Ledger& of, const std::map<std::string, int>& registeredRisks,
                                            const std::vector<LossCounted>& losses, const Record& record) {
     const auto counted = std::ranges::find(losses, of.raidMark, &LossCounted::raid);
-    if (!of.raidEnded && counted != losses.end() && !counted->reportRefused) {
+    if (counted != losses.end()) {
+        if (counted->countedWithoutItsCharge && counted->defeatCost) return {*counted->defeatCost};
         std::optional<int> stored;
-        for (const Record::Loss& loss : record.losses) {
-            if (loss.raid == of.raidMark && loss.mark == counted->device && loss.storedRisk) stored = loss.storedRisk;
+        if (counted->chargedByTheServer) {
+            for (const Record::Registration& registration : record.registrations) {
+                if (registration.marked == of.raidMark && registration.risk) stored = registration.risk;
+            }
+        } else {
+            for (const Record::Loss& loss : record.losses) {
+                if (loss.raid == of.raidMark && loss.mark == counted->device && loss.storedRisk)
+                    stored = loss.storedRisk;
+            }
         }
         if (stored) return {*stored};
     }
@@ -199,12 +247,23 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
             registeredRisks[raid["raid"].asText()] =
                 medals::rankChange(raid["attacker_medals"].asInt(), raid["defender_medals"].asInt(), false);
         }
-        for (const Value& lost :
-             context.db.rows("SELECT raid, device, report_refused FROM raid_losses WHERE attacker_id = ?", m_Player)) {
+        for (const Value& lost : context.db.rows(R"(
+                 SELECT l.raid, l.device, l.report_refused, l.counted_for, b.unmarked_risk, b.attacker_medals,
+                        b.defender_medals
+                 FROM raid_losses l LEFT JOIN raid_battles b ON b.id = (
+                     SELECT MAX(id) FROM raid_battles WHERE attacker_id = l.attacker_id AND raid = l.raid)
+                 WHERE l.attacker_id = ?)",
+                                                 m_Player)) {
             raidsLost.insert(lost["raid"].asText());
-            lossesCounted.push_back({.raid = lost["raid"].asText(),
-                                     .device = lost["device"].asText(),
-                                     .reportRefused = lost["report_refused"].asBool()});
+            LossCounted loss{.raid = lost["raid"].asText(),
+                             .device = lost["device"].asText(),
+                             .reportRefused = lost["report_refused"].asBool(),
+                             .chargedByTheServer = !lost["counted_for"].isNull() || !lost["unmarked_risk"].isNull()};
+            if (!lost["attacker_medals"].isNull()) {
+                loss.defeatCost =
+                    medals::battleDelta(lost["attacker_medals"].asInt(), lost["defender_medals"].asInt(), 0, true);
+            }
+            lossesCounted.push_back(loss);
         }
         for (const Value& refused : context.db.rows("SELECT raid FROM raid_refusals WHERE attacker_id = ?", m_Player)) {
             raidsRefused.insert(refused["raid"].asText());
@@ -401,37 +460,54 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                    raidsLost.contains(of.raidMark);
         };
         const Record record = readTheRecord();
+        const std::vector<RaidEnd> raidEnds = readTheRaidsEnds();
+        for (LossCounted& loss : lossesCounted) {
+            loss.countedWithoutItsCharge = std::ranges::any_of(raidEnds, [&loss](const RaidEnd& end) {
+                return end.kind == RaidEnd::kUncharged && end.raid == loss.raid;
+            });
+        }
         const auto risksOf = [&](const Ledger& of) { return risksCharged(of, registeredRisks, lossesCounted, record); };
         // A raid whose registration the server answered without a battle, and that no later registration of the
         // same raid registered, never counted: it costs nothing, whichever start finds its mark.
         const auto registeredNoBattle = [&raidsRefused, &registeredRisks](const Ledger& of) {
             return !of.raidMark.empty() && raidsRefused.contains(of.raidMark) && !registeredRisks.contains(of.raidMark);
         };
+        // What a device's own changes up to some step left: the lunar, the medals apart from its raid's, and the
+        // medals of its raid's results and of its loss where they count.
+        struct Part {
+            int lunar = 0;
+            int medals = 0;
+            std::optional<int> results;
+            std::optional<int> risk;
+        };
         const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf,
                                &registeredNoBattle](const Ledger& of, bool cut) {
             std::vector<std::pair<int, int>> sums{{0, 0}};
             for (const OwnChange& change : of.own)
                 sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
-            std::vector<std::pair<int, int>> kept;
+            std::vector<Part> kept;
+            const auto keepLost = [&kept, &risksOf, &of](Part part) {
+                for (const int risk : risksOf(of)) {
+                    part.risk = risk;
+                    kept.push_back(part);
+                }
+            };
             for (std::size_t count = cut ? 0 : sums.size() - 1; count < sums.size(); ++count) {
                 const bool withoutTheResults = of.raidChange < 0 || static_cast<int>(count) <= of.raidChange;
                 if (withoutTheResults && heldWon.contains(&of)) continue;
-                const bool lostInstead = !withoutTheResults && countedLost.contains(&of);
-                if (lostInstead) {
-                    const OwnChange& results = of.own.at(of.raidChange);
-                    for (const int risk : risksOf(of))
-                        kept.emplace_back(sums[count].first - results.lunar,
-                                          sums[count].second - results.medals + risk);
+                const auto& [lunarSum, medalsSum] = sums[count];
+                const OwnChange results = withoutTheResults ? OwnChange{} : of.own.at(of.raidChange);
+                const Part asTheyCame{.lunar = lunarSum,
+                                      .medals = medalsSum - results.medals,
+                                      .results = withoutTheResults ? std::nullopt : std::optional<int>(results.medals)};
+                const Part lackingTheResults{.lunar = lunarSum - results.lunar, .medals = medalsSum - results.medals};
+                if (!withoutTheResults && countedLost.contains(&of)) {
+                    keepLost(lackingTheResults);
                     if (!cut) continue;
                 }
-                if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(sums[count]);
-                if (of.raidBegan && withoutTheResults && !registeredNoBattle(of)) {
-                    for (const int risk : risksOf(of)) kept.emplace_back(sums[count].first, sums[count].second + risk);
-                }
-                if (!withoutTheResults && mayLackTheResults.contains(&of)) {
-                    const OwnChange& results = of.own.at(of.raidChange);
-                    kept.emplace_back(sums[count].first - results.lunar, sums[count].second - results.medals);
-                }
+                if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(asTheyCame);
+                if (of.raidBegan && withoutTheResults && !registeredNoBattle(of)) keepLost(asTheyCame);
+                if (!withoutTheResults && mayLackTheResults.contains(&of)) kept.push_back(lackingTheResults);
             }
             return kept;
         };
@@ -441,12 +517,39 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                                    .cut = {thisDeviceCut, otherDeviceCut},
                                    .mostMedals = mostMedals},
                                   risksOf);
+        // The medals that both devices' parts leave. The medals never go below 0, so a change that takes more than
+        // the player holds takes only what they hold, and what came before it no longer counts: each end of a raid
+        // (the raid on the player, each raid's results, each loss's charge) goes on in the order in which the server
+        // stored it, and the rest after them all. The order is the server's for every change of the medals but one
+        // that rides in the same upload as a loss's charge, which the game may have made before or after the charge.
+        const bool settledOnThePlayer = std::ranges::any_of(
+            raidEnds, [this](const RaidEnd& end) { return end.kind == RaidEnd::kSettled && end.battle == m_Battle; });
+        const std::array<const Ledger*, 2> raiders{&ledger, otherLedger};
+        const auto medalsLeft = [&](const Part& mine, const Part& theirs) {
+            int held = settledOnThePlayer ? m_MedalsAtTheStart : medals;
+            std::array<std::optional<int>, 2> results{mine.results, theirs.results};
+            std::array<std::optional<int>, 2> risks{mine.risk, theirs.risk};
+            for (const RaidEnd& end : raidEnds) {
+                if (end.kind == RaidEnd::kSettled && end.battle == m_Battle) held = std::max(0, held + raidMedals);
+                if (end.kind == RaidEnd::kUncharged) continue;
+                for (const int device : {kThisDevice, kOtherDevice}) {
+                    const std::string& mark = raiders[device]->raidMark;
+                    std::optional<int>& change = end.kind == RaidEnd::kSettled ? results[device] : risks[device];
+                    if (mark.empty() || end.raid != mark || !change) continue;
+                    held = std::max(0, held + *change);
+                    change.reset();
+                }
+            }
+            int rest = mine.medals + theirs.medals;
+            for (const std::optional<int>& left : {results[0], results[1], risks[0], risks[1]})
+                rest += left.value_or(0);
+            return std::max(0, held + rest);
+        };
         std::vector<std::tuple<int, int, int>> either;
-        for (const auto& [myLunar, myMedals] : prefixes(ledger, thisCut)) {
-            for (const auto& [theirLunar, theirMedals] :
+        for (const Part& mine : prefixes(ledger, thisCut)) {
+            for (const Part& theirs :
                  prefixes(*otherLedger, schedule.otherKillAfterMillis || killedDuringAStep(schedule, kOtherDevice)))
-                either.emplace_back(lunar + myLunar + theirLunar, stargems,
-                                    std::max(0, medals + myMedals + theirMedals));
+                either.emplace_back(lunar + mine.lunar + theirs.lunar, stargems, medalsLeft(mine, theirs));
         }
         EXPECT_THAT(either, testing::Contains(std::tuple(found.lunar, found.stargems, found.medals)))
             << "lunar and medals as both devices' own changes left them (a raid of the player's among them), and "

@@ -17,6 +17,17 @@ void lossReportsIn(const Value& value, std::vector<std::pair<std::string, std::s
     }
 }
 
+/// The raid that each registration of a raid among the calls names.
+void registrationsIn(const Value& value, std::vector<std::string>& raids) {
+    if (value.isList()) {
+        for (const Value& each : value.list()) registrationsIn(each, raids);
+    } else if (value.isMap()) {
+        if (value.has("attackerId") && value.has("defenderId") && value["raid"].isText())
+            raids.push_back(value["raid"].asText());
+        for (const auto& [key, each] : value.map()) registrationsIn(each, raids);
+    }
+}
+
 }  // namespace
 
 Ledger FaultSearch::play(const Schedule& schedule) {
@@ -644,6 +655,12 @@ FaultSearch::Record FaultSearch::readTheRecord() const {
             words >> loss.device >> loss.raid >> loss.mark >> risk >> loss.medalsAfter;
             if (risk != "none") loss.storedRisk = std::stoi(risk);
             record.losses.push_back(loss);
+        } else if (kind == "registration") {
+            Record::Registration registration;
+            std::string risk;
+            words >> registration.device >> registration.raid >> registration.marked >> risk;
+            if (risk != "none") registration.risk = std::stoi(risk);
+            record.registrations.push_back(registration);
         } else if (kind == "played") {
             std::string shape;
             words >> shape;
@@ -737,6 +754,20 @@ void FaultSearch::watchTheLossReports(CallCounter& counter) {
                 if (raidMarkedIn(root) == raid) risk = std::to_string(root["pvpMedalRisk"].asInt());
             });
             appendToTheRecord(s_Record, fmt::format("loss {} {} {} {} {}", thisDevice(), raid, mark, risk, medals));
+        }
+        std::vector<std::string> registrations;
+        registrationsIn(calls, registrations);
+        for (const std::string& raid : registrations) {
+            std::string marked = "-";
+            std::string risk = "none";
+            onServer([&](server::Context& context) {
+                const Value root = context.saves.record(m_Player);
+                if (const std::string found = raidMarkedIn(root); !found.empty()) {
+                    marked = found;
+                    risk = std::to_string(root["pvpMedalRisk"].asInt());
+                }
+            });
+            appendToTheRecord(s_Record, fmt::format("registration {} {} {} {}", thisDevice(), raid, marked, risk));
         }
     };
 }

@@ -127,6 +127,7 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
     const Schedule schedule = twoDeviceScheduleOf(seed);
     SCOPED_TRACE(describe(schedule));
     restore();
+    noteTheRaidsEnds();
     s_Record = (m_Record.path() / "record").string();
     fs::remove(s_Record);
     // Where the other device starts during a raid by the player, the player holds medals, so that a raid
