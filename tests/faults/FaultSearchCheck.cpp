@@ -480,8 +480,15 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
             std::optional<int> results;
             std::optional<int> risk;
         };
+        // A raid whose loss the server took with its charge, at any moment: a loss rides inside the upload that charges
+        // it, so the stored medals hold that charge, whichever of the device's own changes came before it.
+        const auto chargedOnTheServer = [&raidEnds](const Ledger& of) {
+            return !of.raidMark.empty() && std::ranges::any_of(raidEnds, [&of](const RaidEnd& end) {
+                return end.kind == RaidEnd::kCharged && end.raid == of.raidMark;
+            });
+        };
         const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf,
-                               &registeredNoBattle](const Ledger& of, bool cut) {
+                               &registeredNoBattle, &chargedOnTheServer](const Ledger& of, bool cut) {
             std::vector<std::pair<int, int>> sums{{0, 0}};
             for (const OwnChange& change : of.own)
                 sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -505,7 +512,8 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                     keepLost(lackingTheResults);
                     if (!cut) continue;
                 }
-                if (!withoutTheResults || !lostAtTheLastStarts(of)) kept.push_back(asTheyCame);
+                if (!withoutTheResults || (!lostAtTheLastStarts(of) && !(of.raidBegan && chargedOnTheServer(of))))
+                    kept.push_back(asTheyCame);
                 if (of.raidBegan && withoutTheResults && !registeredNoBattle(of)) keepLost(asTheyCame);
                 if (!withoutTheResults && mayLackTheResults.contains(&of)) kept.push_back(lackingTheResults);
             }
