@@ -158,6 +158,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the loss of a raid whose results never came charged by the medals at risk that the stored save holds (charged
 //     with one medal more): seed 406664, whose stored save holds the server's risk, one medal off the raiding game's,
 //     which the check no longer allows there; the notice names 40 medals where 39 were at risk
+//   a raid's loss kept to tell when a reload closes its notice (forgotten as the notice closes, as when the player
+//     reads it): seed 58, whose device B's loss notice a reload closes before the player has read it; B's start after
+//     the schedule tells one loss where two are to be told
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
