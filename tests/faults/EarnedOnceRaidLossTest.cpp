@@ -370,30 +370,27 @@ TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedL
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "once";
 }
 
-// A start counts the other device's raid lost, once its time is over, and the upload with the loss and its charge is
-// stored. Then an upload of that device's, written before it learnt of the loss, puts the raid's mark back into the
-// stored save, and a reload of this device finds the raid unfinished once more. The server counted its loss already,
-// with the charge that the save holds: the raid costs its risk once.
-TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
-    constexpr int kMedals = 100;
-    constexpr int kRisk = -28;
-    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
-    // The mark as this version's game writes it, with the battle once its registration was answered.
+/// The other device's raid, as `raidBegunOnTheOtherDevice` began it and with its battle marked as this version's game
+/// writes it, counted lost by this device's start, and the upload with the loss and its charge stored. Then an upload
+/// of that device's, written before it learnt of the loss, puts the raid's mark back into the stored save, and the
+/// server has this device load the save again, which finds the raid unfinished once more. `read` is whether the player
+/// closes the loss's notice before that. Gives the battle.
+std::int64_t aRaidCountedLostWhoseMarkComesBack(EarnedOnce& test, std::int64_t player, int medals, int risk,
+                                                bool read) {
+    const std::int64_t battle = raidBegunOnTheOtherDevice(test, player, medals, risk, kLongestRaid.count());
     Value startedAt;
-    onServer([&](server::Context& context) {
+    test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {}, ValueMap{{"pvpBattleId", battle}});
         startedAt = context.saves.record(player)["pvpBattleSts"];
     });
-    runUntil(&Journey::playing);
-    runFor(2000);
-    dismissDialogs();
-    runFor(5000);
-    ASSERT_EQ(storedMedalsOf(player), kMedals + kRisk) << "counted lost, and stored with its charge";
-    onServer([&](server::Context& context) {
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(2000);
+    if (read) EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(5000);
+    EXPECT_EQ(test.storedMedalsOf(player), medals + risk) << "counted lost, and stored with its charge";
+    test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {},
-                                ValueMap{{"pvpMedalRisk", kRisk},
+                                ValueMap{{"pvpMedalRisk", risk},
                                          {"pvpBattleOpen", true},
                                          {"pvpBattleDevice", "the other device"},
                                          {"pvpBattleSts", startedAt},
@@ -401,8 +398,18 @@ TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
         context.players.requireReload(player);
     });
     TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
-    waitForTheForcedReload(player);
-    runFor(2000);
+    test.waitForTheForcedReload(player);
+    EarnedOnce::runFor(2000);
+    return battle;
+}
+
+// The server counted the loss already, with the charge that the save holds: the raid costs its risk once.
+TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 100;
+    constexpr int kRisk = -28;
+    const std::int64_t battle = aRaidCountedLostWhoseMarkComesBack(*this, player, kMedals, kRisk, true);
     dismissDialogs();
     runFor(10000);
     EXPECT_EQ(settledStars(*this, battle), 0) << "settled as lost";
@@ -411,6 +418,30 @@ TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
     EXPECT_FALSE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the mark cleared";
     reloadFromTheServer();
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk) << "after the next start";
+}
+
+// As above, but the reload closes the loss's notice before the player has read it. The loss found once more is
+// refused as counted, and its charge taken back; the loss that counted is still to be told, and is, once: the
+// reload's load tells it again, and a start after the player has read it tells nothing.
+TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackBeforeItsNoticeIsReadIsStillToldOnce) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    constexpr int kMedals = 100;
+    constexpr int kRisk = -28;
+    const auto seen = NoticesSeen::listen();
+    aRaidCountedLostWhoseMarkComesBack(*this, player, kMedals, kRisk, false);
+    runFor(10000);
+    const std::vector<NoticesSeen::Seen> told = seen->titled("raid_unfinished_title");
+    ASSERT_EQ(told.size(), 2U) << "the loss told at the start, and again after the reload that closed its notice";
+    EXPECT_EQ(told[1].text, unfinishedElsewhereText(kRisk)) << "with what it cost";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + kRisk) << "charged once";
+    dismissDialogs();
+    runFor(5000);
+    const auto later = NoticesSeen::listen();
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_TRUE(later->titled("raid_unfinished_title").empty()) << "read, it is not told again at the next load";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk);
 }
 
 // The save is loaded again and counts the other device's raid lost, and the batch with that loss's report is held back

@@ -245,6 +245,12 @@ protected:
     /// the loss; then the other device starts, later than a raid lasts, and finds what that left.
     void playALossCut(const Schedule& schedule, const ALossCut& loss);
 
+    /// After a schedule for two, device B starts once more, as the player opens it again, and the player reads what
+    /// its homeworld shows: a loss that B keeps to tell is told there, also one whose notice never came in front
+    /// before (its window closed while the homeworld was still loading, say). Not empty when the start came to the
+    /// player's homeworld; a device left on the other account tells nothing of the player's.
+    std::string startTheOtherAgain();
+
     /// Plays one seed of a long search, by `searchTwo` for two devices or else by `search`, in a copy of this process
     /// made with the server stopped, and takes back the figures of what it covered. Each seed then begins in the
     /// state that the search was prepared in, at the same moment of the clock, whichever seeds came before it, as it
@@ -515,6 +521,8 @@ protected:
     bool m_KilledDuringTheMove = false;
     /// The raid that the stored save marked under way as the starts after a schedule for two began.
     std::string m_RaidMarkedBeforeTheLastStarts;
+    /// Device B's start after a schedule for two showed the player's homeworld.
+    bool m_OtherShowedTheHomeworldAgain = false;
     /// Counts the calls that the transport of the schedule's start carries.
     CallCounter* m_Calls = nullptr;
     TempFolder m_KeptServer;

@@ -100,14 +100,15 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
         return found;
     };
     // Where a loss may go untold: the device's loss is kept in its storage until the player closes its notice,
-    // so each start of the device tells it, and device A always starts again after the schedule; device B does
-    // only where a loss cut has it start after A's, to its end. Its last start killed, or cut in the schedule
-    // with none after it, its notice may never have come in front (the kill came first, or its battle held the
-    // homeworld's notices back). The notice that a raid's results were taken back is the game's in memory only:
-    // a kill of the device that fought the raid may come before it shows, and no later start tells it.
+    // so each start of the device tells it, and both devices start again after the schedule. Device B's start may
+    // not show the player's homeworld (the schedule left B on the other account); then, its last start before killed
+    // or cut in the schedule, its notice may never have come in front (the kill came first, or its battle or a load
+    // held the homeworld's notices back). The notice that a raid's results were taken back is the game's in memory
+    // only: a kill of the device that fought the raid may come before it shows, and no later start tells it.
     const bool aLossCutPlayed = schedule.aLossCut && !m_RaidMarkedBeforeTheLastStarts.empty();
     const std::array<bool, 2> mayGoUntold{
-        false, aLossCutPlayed ? schedule.aLossCut->device == kOtherDevice : ends.cut[kOtherDevice]};
+        false, !m_OtherShowedTheHomeworldAgain &&
+                   (aLossCutPlayed ? schedule.aLossCut->device == kOtherDevice : ends.cut[kOtherDevice])};
     const std::set<std::string> countsLost{"raid_results_counted_lost_info", "raid_results_settled_as_defence_info",
                                            "raid_results_refused_as_lost_info"};
     // Each loss that is to be told has a notice of its own on its device.

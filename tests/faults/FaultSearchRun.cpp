@@ -174,6 +174,7 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
             return std::string();
         });
     }
+    m_OtherShowedTheHomeworldAgain = !playEarlierStart([&] { return startTheOtherAgain(); }).empty();
     Found found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
     if (found.cameBack) found = Found::read(playEarlierStart([&] { return takeWhatWaits().write(); }));
     check(schedule, ledger, found, &otherLedger);
@@ -304,6 +305,19 @@ void FaultSearch::playALossCut(const Schedule& schedule, const ALossCut& loss) {
         closeTheWindow();
         return std::string();
     });
+}
+
+std::string FaultSearch::startTheOtherAgain() {
+    Files::setStorageDirectory(m_OtherStorage.path().string());
+    countTheCalls();
+    startToPlay();
+    const bool home = playingAsThePlayer();
+    playOn(kUploadMillis);
+    dismissDialogs();
+    playOn(kUploadMillis);
+    noteProblems("device B, started again");
+    closeTheWindow();
+    return home ? "home" : "";
 }
 
 void FaultSearch::searchApart(std::uint32_t seed, bool twoDevices) {

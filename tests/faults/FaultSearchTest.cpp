@@ -158,6 +158,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the loss of a raid whose results never came charged by the medals at risk that the stored save holds (charged
 //     with one medal more): seed 406664, whose stored save holds the server's risk, one medal off the raiding game's,
 //     which the check no longer allows there; the notice names 40 medals where 39 were at risk
+//   a raid's loss kept to tell when a reload closes its notice (forgotten as the notice closes, as when the player
+//     reads it): seed 58, whose device B counts two raids lost (A's at a reload, then its own), a reload closing each
+//     notice before the player has read it; B tells one of the two, where its start after the schedule tells both
+//   a raid's loss that counts here kept to tell when a later charge of the same raid is refused as counted (forgotten
+//     with the refusal): seed 502161, whose device A counts B's raid lost at a reload, the registration of A's own
+//     raid then counting it lost for A before that loss's upload arrives, which is refused; the loss goes untold
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -169,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U));
+                                         115U, 406664U, 502161U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

@@ -123,12 +123,15 @@ bool isLossOf(const LossToTell& loss, std::int64_t playerId, const std::string& 
     return loss.playerId == playerId && loss.raid == raid;
 }
 
-/// Keeps the loss to tell, in the place of an earlier note of the same raid's loss.
+/// Keeps the loss to tell, in the place of an earlier note of the same raid's loss. A loss that counts here already
+/// stays as it counted until the player has read of it: a charge of the same raid again (its mark found once more, or
+/// charged while the server counted the raid in the way of another) is refused as counted, and tells nothing itself.
 void noteLossToTell(const LossToTell& loss) {
     std::vector<LossToTell> losses = readLossesToTell();
     const auto same = std::ranges::find_if(
         losses, [&](const LossToTell& known) { return isLossOf(known, loss.playerId, loss.raid); });
     if (same != losses.end()) {
+        if (same->counted && !loss.counted) return;
         *same = loss;
     } else {
         losses.push_back(loss);
@@ -136,9 +139,12 @@ void noteLossToTell(const LossToTell& loss) {
     writeLossesToTell(losses);
 }
 
-void forgetLossToTell(std::int64_t playerId, const std::string& raid) {
+/// Forgets the loss to tell; with `keepCounted`, only the note of a charge that never counted.
+void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepCounted = false) {
     std::vector<LossToTell> losses = readLossesToTell();
-    if (std::erase_if(losses, [&](const LossToTell& loss) { return isLossOf(loss, playerId, raid); }) > 0) {
+    if (std::erase_if(losses, [&](const LossToTell& loss) {
+            return isLossOf(loss, playerId, raid) && !(keepCounted && loss.counted);
+        }) > 0) {
         writeLossesToTell(losses);
     }
 }
@@ -184,8 +190,9 @@ void showLossNotice(const LossToTell& loss) {
     s_LossNotices.emplace(loss.raid, notice);
     DialogManager::whenClosed(notice, [playerId = loss.playerId, raid = loss.raid] {
         if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
-        // A loss of the same raid charged since, still on its way, is told by its own answer.
-        if (!PvpManager::awaitsLossReport(raid)) forgetLossToTell(playerId, raid);
+        // The note is the loss that the notice told: a charge of the same raid since, still on its way, is refused
+        // as counted.
+        forgetLossToTell(playerId, raid);
     });
 }
 
@@ -221,7 +228,9 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
         return reportLoss(raid, battleId, std::min(cost, 0), tell, reason);
     }
     Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
-    forgetLossToTell(playerId, raid);
+    // Counted for this device another way (its first charge, or the registration of its next raid), the loss is
+    // still to be told as it counted.
+    forgetLossToTell(playerId, raid, true);
     SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
     if (player && player->playerID == playerId) player->settleRaidCountedLost(raid, 0);
