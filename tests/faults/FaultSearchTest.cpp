@@ -150,7 +150,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a raid's registration refused while the stored save marks another device's raid that the server holds and nothing
 //     has counted (registered, its mark written over the other's): seed 115, whose device A is killed in its raid once
 //     the server registered it, and whose device B raids another homeworld at once; A's raid is left that no save
-//     counts or marks
+//     counts or marks, until B's start after the schedule counts it lost as a raid whose mark B's registration took,
+//     and no device tells that loss
 //   a raid's loss that a load tells, where the stored save shows this device's loss taken or the device keeps the
 //     loss to tell (left untold by the load): seeds 400639, whose loss counted for device B goes untold, and 74,
 //     whose device A counts its raid lost at its next start and is killed around the loss's batch, the next starts
