@@ -531,6 +531,10 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
         // (the raid on the player, each raid's results, each loss's charge) goes on in the order in which the server
         // stored it, and the rest after them all. The order is the server's for every change of the medals but one
         // that rides in the same upload as a loss's charge, which the game may have made before or after the charge.
+        // Two orders it does not follow, which no schedule was seen to reach: the player's own changes of the medals
+        // apart from a raid's, put after every end, though one may have come before a loss that left no medals (the
+        // check would then fail a sound game); and a loss charged on a device that has not loaded a win stored
+        // meanwhile, which the game floors by its own figures before the reload merges them.
         const bool settledOnThePlayer = std::ranges::any_of(
             raidEnds, [this](const RaidEnd& end) { return end.kind == RaidEnd::kSettled && end.battle == m_Battle; });
         const std::array<const Ledger*, 2> raiders{&ledger, otherLedger};
