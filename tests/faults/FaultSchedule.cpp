@@ -542,19 +542,89 @@ constexpr int kTwoRaidsAtOnceOdds = 2;
 constexpr std::uint32_t kTwoRaidsAtOnceSeed = 0xe04fda81U;
 constexpr int kFewestFirstRaidKillMillis = 4000;
 
+/// The first of two raids by the player on the two devices: the raid that `theRaidToShape` gives, with no loss cut
+/// after it, cut by a kill of its device once the server has registered it; null where the schedule has none.
+Step* aFirstRaidCutOnceRegistered(Schedule& schedule, ShapeDraws& below) {
+    Step* raid = theRaidToShape(schedule);
+    if (!raid || schedule.aLossCut) return nullptr;
+    raid->registrationFault = FaultyTransport::kPass;
+    raid->killedAfterMillis = kFewestFirstRaidKillMillis + below(kLongestRaidKillMillis);
+    return raid;
+}
+
+/// The other device's raid after it, on a homeworld of its own.
+Step theOtherDevicesRaid(const Step& first, ShapeDraws& below) {
+    return {.action = Action::kRaidAnother,
+            .amount = 1 + below(kMostOwnChange),
+            .pauseMillis = below(kShortPauseMillis),
+            .device = kOtherDevice - first.device,
+            .onASecondHomeworld = true};
+}
+
 void addTwoRaidsAtOnce(Schedule& schedule) {
     ShapeDraws below(schedule, kTwoRaidsAtOnceSeed, kTwoRaidsAtOnceOdds);
     if (!below) return;
+    Step* raid = aFirstRaidCutOnceRegistered(schedule, below);
+    if (!raid) return;
+    const Step second = theOtherDevicesRaid(*raid, below);
+    schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, second);
+}
+
+/// Now and then the player's one raid is cut by a kill of its device once the server has registered it, and the other
+/// device, which loads nothing meanwhile, waits longer than a raid lasts and then raids another homeworld: the first
+/// raid stands in the way of the second's registration, over by the server's clock, and counts lost in the step that
+/// registers the second, its charge taken in the stored save. An upload with a change of the player's own medals
+/// travels behind the registration in its batch, written before the answer that tells of the charge; half the time
+/// the second device is killed a few seconds after that answer, before it uploads its medals again. Drawn from a
+/// generator of its own, whose seed is one under which none of the fixed seeds draws it, so that they play as they
+/// did; only a raid that `theRaidToShape` gives, with no loss cut after it, takes it. Its registration's fault and its
+/// kill are replaced.
+constexpr int kARaidInTheWayOverOdds = 2;
+constexpr std::uint32_t kARaidInTheWayOverSeed = 0x21020d15U;
+constexpr int kLongestKillAfterTheAnswerMillis = 6000;
+
+void addARaidInTheWayOver(Schedule& schedule) {
+    ShapeDraws below(schedule, kARaidInTheWayOverSeed, kARaidInTheWayOverOdds);
+    if (!below) return;
+    Step* raid = aFirstRaidCutOnceRegistered(schedule, below);
+    if (!raid) return;
+    Step next = theOtherDevicesRaid(*raid, below);
+    next.medalsLostBehindTheRegistration = true;
+    if (below(2) == 0) next.killedAfterMillis = below(kLongestKillAfterTheAnswerMillis);
+    const Step wait{.action = Action::kWait, .amount = kPastTheLongestRaid, .device = next.device};
+    const auto after = schedule.steps.begin() + (raid - schedule.steps.data()) + 1;
+    schedule.steps.insert(after, {wait, next});
+}
+
+/// Now and then the player's one raid, on this device, is fought to its end while every upload from its report on is
+/// refused, and the player raids a second homeworld at once from the same device: its registration takes the place of
+/// the first raid's mark while nothing has counted that raid, and the device is killed just after the answer. Only
+/// the device's next start can count the first raid then, by the risk that its mark held. Drawn from a generator of its
+/// own, whose seed is one under which none of the fixed seeds draws it, so that they play as they did; only a raid that
+/// `theRaidToShape` gives, with no loss cut after it, takes it. Its device, its registration's and its report's faults
+/// and its kill are replaced.
+constexpr int kTheNextRaidOverAReportOdds = 2;
+constexpr std::uint32_t kTheNextRaidOverAReportSeed = 0x25c0d3ecU;
+/// Soon enough after the registration's answer that the battle is still on, and nothing more of the device's stored.
+constexpr int kKilledAfterTheNextRegistrationMillis = 500;
+
+void addTheNextRaidOverAReport(Schedule& schedule) {
+    ShapeDraws below(schedule, kTheNextRaidOverAReportSeed, kTheNextRaidOverAReportOdds);
+    if (!below) return;
     Step* raid = theRaidToShape(schedule);
     if (!raid || schedule.aLossCut) return;
+    raid->device = kThisDevice;
     raid->registrationFault = FaultyTransport::kPass;
-    raid->killedAfterMillis = kFewestFirstRaidKillMillis + below(kLongestRaidKillMillis);
-    const Step second{.action = Action::kRaidAnother,
-                      .amount = 1 + below(kMostOwnChange),
-                      .pauseMillis = below(kShortPauseMillis),
-                      .device = kOtherDevice - raid->device,
-                      .onASecondHomeworld = true};
-    schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, second);
+    raid->reportFault = FaultyTransport::kPass;
+    raid->killedAfterMillis.reset();
+    raid->uploadsRefusedFromTheReport = true;
+    const Step next{.action = Action::kRaidAnother,
+                    .amount = 1 + below(kMostOwnChange),
+                    .pauseMillis = below(kShortPauseMillis),
+                    .killedAfterMillis = kKilledAfterTheNextRegistrationMillis,
+                    .onASecondHomeworld = true,
+                    .overAReportStillToBeStored = true};
+    schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, next);
 }
 
 }  // namespace
@@ -664,6 +734,8 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     addARaidWithoutABattle(schedule);
     addADefenceSettledBeforeTheReport(schedule);
     addTwoRaidsAtOnce(schedule);
+    addARaidInTheWayOver(schedule);
+    addTheNextRaidOverAReport(schedule);
     return schedule;
 }
 
@@ -723,7 +795,12 @@ std::vector<std::string> shapesOf(const Schedule& schedule) {
         "defence-left");
     add(any(&Step::beginsOnceTheHoldIsOver), "raid-without-a-battle");
     add(any(&Step::theDefenceSettlesFirst), "defence-settled-first");
-    add(any(&Step::onASecondHomeworld), "two-raids-at-once");
+    add(any([](const Step& step) {
+            return step.onASecondHomeworld && !step.medalsLostBehindTheRegistration && !step.overAReportStillToBeStored;
+        }),
+        "two-raids-at-once");
+    add(any(&Step::medalsLostBehindTheRegistration), "raid-in-the-way-over");
+    add(any(&Step::overAReportStillToBeStored), "next-raid-over-a-report");
     add(any(&Step::aGiftOpensAsTheDefenceSettles), "defence-beside-a-gift");
     add(schedule.aLossCut.has_value(), "loss-cut");
     add(any([](const Step& step) { return step.rewardsFault != FaultyTransport::kPass; }), "reward-raced");
@@ -804,7 +881,24 @@ std::string describe(const Schedule& schedule) {
                         "defence, and killed a few seconds after its report's answer");
         }
         if (step.onASecondHomeworld) text.insert(text.size() - 1, ", on a homeworld other than the raider's");
-        if (step.killedAfterMillis) {
+        if (step.uploadsRefusedFromTheReport) text.insert(text.size() - 1, ", every upload refused from its report on");
+        if (step.overAReportStillToBeStored) {
+            text.insert(
+                text.size() - 1,
+                ", begun on the same device while the first raid's report is still to be stored, the batches of "
+                "its registration untouched, killed just after the registration's answer");
+        }
+        const bool killedAfterTheAnswer = step.medalsLostBehindTheRegistration || step.overAReportStillToBeStored;
+        if (step.medalsLostBehindTheRegistration) {
+            text.insert(text.size() - 1,
+                        fmt::format(", medals lost ({}) in an upload behind its registration, the batches around it "
+                                    "untouched",
+                                    step.amount));
+            if (step.killedAfterMillis) {
+                text.insert(text.size() - 1,
+                            fmt::format(", killed {} ms after the registration's answer", *step.killedAfterMillis));
+            }
+        } else if (step.killedAfterMillis && !killedAfterTheAnswer) {
             text.insert(text.size() - 1, fmt::format(", killed {} ms into the {}", *step.killedAfterMillis,
                                                      step.action == Action::kMove ? "move" : "battle"));
         }
@@ -891,6 +985,7 @@ std::string Ledger::write() const {
     std::string text =
         fmt::format("{} {} {} {} {} {} {} {} {} {}", batches, raidBegan ? 1 : 0, raidRisk, raidEnded ? 1 : 0, raidStars,
                     raidLunarTaken, raidChange, raidLunarDue, raidMedalsDue, raidMark.empty() ? "-" : raidMark);
+    text += fmt::format(" {} {}", nextRaidMark.empty() ? "-" : nextRaidMark, nextRaidRisk);
     for (const OwnChange& change : own) text += fmt::format(" {},{},{}", change.lunar, change.stargems, change.medals);
     return text;
 }
@@ -909,6 +1004,8 @@ Ledger Ledger::read(const std::string& text) {
     in >> ledger.batches >> began >> ledger.raidRisk >> ended >> ledger.raidStars >> ledger.raidLunarTaken >>
         ledger.raidChange >> ledger.raidLunarDue >> ledger.raidMedalsDue >> ledger.raidMark;
     if (ledger.raidMark == "-") ledger.raidMark.clear();
+    in >> ledger.nextRaidMark >> ledger.nextRaidRisk;
+    if (ledger.nextRaidMark == "-") ledger.nextRaidMark.clear();
     ledger.raidBegan = began == 1;
     ledger.raidEnded = ended == 1;
     for (std::string triple; in >> triple;) {

@@ -115,6 +115,17 @@ struct Step {
     /// For a raid by the player: the raid is on a homeworld of its own, another than the raider's, which a raid of the
     /// other device's may hold at the same time.
     bool onASecondHomeworld = false;
+    /// For a raid by the player on a second homeworld, begun once the other device's raid began longer ago than a raid
+    /// lasts: the player loses medals of their own (the step's amount) as the raid's registration leaves, in an upload
+    /// that travels behind it in its batch, written before its answer. The batches around the registration pass, and
+    /// a kill of the device (`killedAfterMillis`) comes that long after the registration's answer.
+    bool medalsLostBehindTheRegistration = false;
+    /// For a raid by the player fought to its end: from the batch of its report on, every upload of the device is
+    /// refused, so that neither its results nor its report are stored when the same device's next raid registers.
+    bool uploadsRefusedFromTheReport = false;
+    /// For the raid that comes next on the same device: the batches of its registration pass, and the device is
+    /// killed just after the registration's answer, before anything else of its is stored.
+    bool overAReportStillToBeStored = false;
 };
 
 /// A start after a schedule for two that counts the player's raid lost, killed around the batch that carries the loss;
@@ -196,7 +207,9 @@ std::string describe(const Schedule& schedule);
 /// ("raid"), cut by a kill ("raid-killed"), with the other device starting as it ends ("start-during-the-raid"), left
 /// by a reload before the other device's ("raid-left-by-a-reload"), begun once the hold is over
 /// ("raid-without-a-battle"), its report coming after the defence settled ("defence-settled-first"), on a second
-/// homeworld beside the other device's raid ("two-raids-at-once"); a defence left to settle ("defence-left"), settled
+/// homeworld beside the other device's raid ("two-raids-at-once"), or once the other device's raid is over
+/// ("raid-in-the-way-over"), or on the same device over a report still to be stored ("next-raid-over-a-report"); a
+/// defence left to settle ("defence-left"), settled
 /// beside a gift ("defence-beside-a-gift"); a loss cut ("loss-cut"); and the edges: a reward's batch spoiled while the
 /// other device takes it ("reward-raced"), a gift at a reload's last round ("gift-at-the-last-round"), a move cut by
 /// a kill ("move-killed"), a raid on the player landing as a gift's answer is lost ("gift-answer-lost-as-raided"), a
@@ -236,6 +249,10 @@ struct Ledger {
     int raidMedalsDue = 0;
     /// The raid's mark, as the save holds it while the battle runs, by which a device reports the raid lost.
     std::string raidMark;
+    /// The device's next raid, begun over a report of the first that was still to be stored, and cut by a kill just
+    /// after its registration's answer: its mark and the medals that its loss costs, as the save held them.
+    std::string nextRaidMark;
+    int nextRaidRisk = 0;
 
     std::string write() const;
     static Ledger read(const std::string& text);

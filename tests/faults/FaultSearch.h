@@ -119,6 +119,11 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 //                                 a batch with the device's registration of RAID left; MARKED is the raid that the
 //                                 stored save marked under way just then ("-" for none), RISK its medals at risk
 //                                 ("none" for none)
+//   answered DEVICE RAID BATTLE
+//                                 the answer to the registration of the device's raid RAID came, with the battle
+//                                 BATTLE (-1 where it registered none), where the raid began once the other device's
+//                                 raid was over (the shape "raid-in-the-way-over"); "played
+//                                 medals-behind-the-registration" says that the medals went in the upload behind it
 //   played SHAPE                  a shape of the schedule really played (see `shapesPlayed`)
 
 /// The notices that a raid counts lost, each naming the medals that the loss took, by the keys of their titles and
@@ -206,6 +211,17 @@ private:
     std::vector<Ref<InfoDialog>> m_Seen;
 };
 
+/// What the medals lost behind a raid's registration need: the device's ledger, the medals that the loss takes, and the
+/// registrations that had left before the raid began, by the device's counter of calls.
+struct MedalsBehindTheRegistration {
+    Ledger* ledger = nullptr;
+    int medals = 0;
+    CallCounter* calls = nullptr;
+    long registrationsBefore = 0;
+    /// Whether the medals went, behind the registration.
+    bool lost = false;
+};
+
 class FaultSearch : public Journey {
 protected:
     void TearDown() override;
@@ -233,11 +249,13 @@ protected:
     /// The shapes that the schedule drew, and those of them that really played, as the server, the ledgers and the
     /// record show it: the player's raid registered; cut by the kill while its battle ran; its results come as the
     /// other device started; the first raid counted lost by the other device's reload; a registration answered without
-    /// a battle; a win counted lost as the defence settled first; both devices' raids begun; the defence settled as one
-    /// won;
-    /// the gift's upload beside the settlement refused; the batch with the cut loss gone; a reward's batch spoiled as
-    /// drawn; the gift opened as the reload's third load left; the device killed before the move reached the other
-    /// save; the gift's answer lost as the raid landed. A calendar ahead and a second kill play whatever comes.
+    /// a battle; a win counted lost as the defence settled first; both devices' raids begun; the first raid counted
+    /// lost in the step that registered the second, with the medals lost behind that registration; the same device's
+    /// second raid registered over the first one's mark, which its battle then keeps for the next start; the defence
+    /// settled as one won; the gift's upload beside the settlement refused; the batch with the cut loss gone; a
+    /// reward's batch spoiled as drawn; the gift opened as the reload's third load left; the device killed before the
+    /// move reached the other save; the gift's answer lost as the raid landed. A calendar ahead and a second kill play
+    /// whatever comes.
     std::string shapesPlayed(const Schedule& schedule, const Ledger& ledger, const Ledger& otherLedger);
 
     /// After a schedule for two whose raid by the player a kill cut: a device counts the raid lost, at its start or at
@@ -304,6 +322,13 @@ protected:
     static void openTheGiftOnceTheLogHasCome();
 
     static inline Ref<GiftVO> s_GiftBesideTheSettlement;
+
+    /// The player loses medals of their own as the raid's registration, queued once its battle has begun, goes into a
+    /// batch: just before the channel takes it, so that the upload with the medals travels behind the registration,
+    /// written before its answer.
+    static void loseMedalsBehindTheRegistration();
+
+    static inline MedalsBehindTheRegistration s_MedalsBehindTheRegistration;
 
     /// Whether the battle has ended and its results were granted: the end of a raid's battle grants them as it
     /// comes.
@@ -400,6 +425,8 @@ protected:
             std::optional<int> risk;
         };
         std::vector<Registration> registrations;
+        /// The raids whose registration's answer the record notes.
+        std::vector<std::string> registrationsAnswered;
         std::set<std::string> played;
     };
 
@@ -438,9 +465,18 @@ protected:
     /// the server counts lost is told on the device that it was counted for (or, for results taken back as lost, on
     /// the device that fought it), once there at most, with the medals that its loss charged; no device tells of a
     /// loss that the server did not count; a raid whose results were taken back is told so, for the right reason.
+    /// A raid whose registration was answered without a battle, and not for the homeworld's hold, was refused for the
+    /// raid in its way: the other device's, which nothing had counted. That raid must still have been able to go on,
+    /// the server having registered it less than a raid's length before: one that is over counts lost in the step
+    /// that registers the next.
+    static void checkNoRaidStoodInTheWayOnceOver(const Record& record,
+                                                 const std::map<std::string, std::int64_t>& registeredAt,
+                                                 const std::set<std::string>& raidsRefused);
+
     void checkWhatThePlayerWasTold(const Schedule& schedule, std::array<const Ledger*, 2> ledgers, const Record& record,
                                    const std::vector<LossCounted>& losses, const RaidEnds& ends,
-                                   const std::function<std::vector<int>(const Ledger&)>& risksOf);
+                                   const std::function<std::vector<int>(const Ledger&)>& risksOf,
+                                   const std::function<std::vector<int>(const Ledger&)>& nextRaidRisksOf);
 
     /// With two devices, `otherLedger` holds what the other device's own actions changed.
     void check(const Schedule& schedule, const Ledger& asPlayed, const Found& found,

@@ -69,18 +69,44 @@ std::vector<int> FaultSearch::risksCharged(const Ledger& of, const std::map<std:
     return risks;
 }
 
+void FaultSearch::checkNoRaidStoodInTheWayOnceOver(const Record& record,
+                                                   const std::map<std::string, std::int64_t>& registeredAt,
+                                                   const std::set<std::string>& raidsRefused) {
+    // The game's reckoning of the server's clock, by which a raid's mark tells when it began, may be a little off.
+    constexpr std::int64_t kClockMarginSeconds = 10;
+    for (const std::string& raid : record.registrationsAnswered) {
+        // Registered, or refused for the homeworld's hold: no raid stood in its way.
+        if (registeredAt.contains(raid) || raidsRefused.contains(raid)) continue;
+        const std::size_t at = raid.rfind('@');
+        const std::int64_t startedAt = std::stoll(raid.substr(at + 1));
+        for (const auto& [other, registered] : registeredAt) {
+            // A raid of the same device's never stands in the way of its next.
+            if (other.compare(0, other.rfind('@'), raid, 0, at) == 0) continue;
+            EXPECT_LT(startedAt, registered + raids::kLongestRaidSeconds + kClockMarginSeconds)
+                << "the registration of raid " << raid << " refused for raid " << other
+                << ", which the server had registered longer ago than a raid lasts";
+        }
+    }
+}
+
 void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array<const Ledger*, 2> ledgers,
                                             const Record& record, const std::vector<LossCounted>& losses,
                                             const RaidEnds& ends,
-                                            const std::function<std::vector<int>(const Ledger&)>& risksOf) {
+                                            const std::function<std::vector<int>(const Ledger&)>& risksOf,
+                                            const std::function<std::vector<int>(const Ledger&)>& nextRaidRisksOf) {
     // The device of each device's mark: the marks that its reports of a loss named, and those of its raid.
     std::map<std::string, int> deviceOfMark;
     for (const Record::Loss& loss : record.losses) deviceOfMark[loss.mark] = loss.device;
     const auto raidOn = [&ledgers](const std::string& raid) {
         for (const int device : {kThisDevice, kOtherDevice}) {
             if (ledgers[device] && ledgers[device]->raidBegan && ledgers[device]->raidMark == raid) return device;
+            if (ledgers[device] && !raid.empty() && ledgers[device]->nextRaidMark == raid) return device;
         }
         return -1;
+    };
+    // A device's second raid, cut by a kill, has risks of its own.
+    const auto risksOfRaid = [&](const std::string& raid, int fought) {
+        return ledgers[fought]->nextRaidMark == raid ? nextRaidRisksOf(*ledgers[fought]) : risksOf(*ledgers[fought]);
     };
     for (const int device : {kThisDevice, kOtherDevice}) {
         if (!ledgers[device] || ledgers[device]->raidMark.empty()) continue;
@@ -121,7 +147,7 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
         if (teller < 0) continue;
         ++lossesFor[teller];
         const int fought = raidOn(loss.raid);
-        const bool endedThere = fought >= 0 && ledgers[fought]->raidEnded;
+        const bool endedThere = fought >= 0 && ledgers[fought]->raidEnded && ledgers[fought]->raidMark == loss.raid;
         if (mayGoUntold[teller] || (teller == fought && endedThere && ends.cut[fought])) continue;
         const bool told = !notices(teller, true).empty() || !notices(teller, false, countsLost).empty() ||
                           (fought >= 0 && !notices(fought, false, countsLost).empty());
@@ -153,7 +179,7 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
                 const bool tookAll = std::ranges::any_of(record.losses, [&](const Record::Loss& sent) {
                     return sent.device == device && sent.raid == loss.raid && sent.medalsAfter <= 0;
                 });
-                for (const int risk : risksOf(*ledgers[fought])) {
+                for (const int risk : risksOfRaid(loss.raid, fought)) {
                     charged = charged || notice->what == std::to_string(-risk);
                     for (int medals = 0; tookAll && medals <= std::min(-risk, ends.mostMedals) && !charged; ++medals)
                         charged = notice->what == std::to_string(medals);
@@ -162,7 +188,7 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
             std::string risks;
             for (const LossCounted& loss : losses) {
                 if (const int fought = raidOn(loss.raid); tellerOf(loss) == device && fought >= 0) {
-                    for (const int risk : risksOf(*ledgers[fought])) risks += fmt::format(" {}", risk);
+                    for (const int risk : risksOfRaid(loss.raid, fought)) risks += fmt::format(" {}", risk);
                 }
             }
             EXPECT_TRUE(charged || !known) << "device " << "AB"[device] << " told of " << notice->what
@@ -239,14 +265,18 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
     // server's were there first (a reload then keeps the server's), so a loss may charge them instead of those that
     // the game reckoned from the medals that it held as the battle began.
     std::map<std::string, int> registeredRisks;
+    // When the server registered each raid's battle, by its clock.
+    std::map<std::string, std::int64_t> registeredAt;
     onServer([&](server::Context& context) {
         playersRaids = context.db.rows(
             "SELECT star_rating, lunar_stolen, finalized, raid FROM raid_battles WHERE attacker_id = ?", m_Player);
-        for (const Value& raid : context.db.rows("SELECT raid, attacker_medals, defender_medals FROM raid_battles "
-                                                 "WHERE attacker_id = ? AND raid IS NOT NULL",
-                                                 m_Player)) {
+        for (const Value& raid :
+             context.db.rows("SELECT raid, attacker_medals, defender_medals, battle_time FROM raid_battles "
+                             "WHERE attacker_id = ? AND raid IS NOT NULL",
+                             m_Player)) {
             registeredRisks[raid["raid"].asText()] =
                 medals::rankChange(raid["attacker_medals"].asInt(), raid["defender_medals"].asInt(), false);
+            registeredAt[raid["raid"].asText()] = raid["battle_time"].asInt64();
         }
         for (const Value& lost : context.db.rows(R"(
                  SELECT l.raid, l.device, l.report_refused, l.counted_for, b.unmarked_risk, b.attacker_medals,
@@ -467,7 +497,19 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                 return end.kind == RaidEnd::kUncharged && end.raid == loss.raid;
             });
         }
+        checkNoRaidStoodInTheWayOnceOver(record, registeredAt, raidsRefused);
         const auto risksOf = [&](const Ledger& of) { return risksCharged(of, registeredRisks, lossesCounted, record); };
+        // A device's second raid, begun over the first one's report and cut by a kill once the server registered it,
+        // is marked in the stored save by its registration, and a start counts it lost by that mark's risk: the
+        // game's, or the server's where no upload of the game's mark was stored.
+        const auto nextRaidRisksOf = [&registeredRisks](const Ledger& of) {
+            std::vector<int> risks;
+            const auto registered = registeredRisks.find(of.nextRaidMark);
+            if (of.nextRaidMark.empty() || registered == registeredRisks.end()) return risks;
+            risks.push_back(of.nextRaidRisk);
+            if (registered->second != of.nextRaidRisk) risks.push_back(registered->second);
+            return risks;
+        };
         // A raid whose registration the server answered without a battle, and that no later registration of the
         // same raid registered, never counted: it costs nothing, whichever start finds its mark.
         const auto registeredNoBattle = [&raidsRefused, &registeredRisks](const Ledger& of) {
@@ -480,6 +522,8 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
             int medals = 0;
             std::optional<int> results;
             std::optional<int> risk;
+            /// The risk of the device's second raid, where one was registered.
+            std::optional<int> nextRisk;
         };
         // A raid whose loss the server took with its charge, at any moment: a loss rides inside the upload that charges
         // it, so the stored medals hold that charge, whichever of the device's own changes came before it.
@@ -489,7 +533,7 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
             });
         };
         const auto prefixes = [&mayLackTheResults, &countedLost, &heldWon, &lostAtTheLastStarts, &risksOf,
-                               &registeredNoBattle, &chargedOnTheServer](const Ledger& of, bool cut) {
+                               &nextRaidRisksOf, &registeredNoBattle, &chargedOnTheServer](const Ledger& of, bool cut) {
             std::vector<std::pair<int, int>> sums{{0, 0}};
             for (const OwnChange& change : of.own)
                 sums.emplace_back(sums.back().first + change.lunar, sums.back().second + change.medals);
@@ -518,6 +562,16 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                 if (of.raidBegan && withoutTheResults && !registeredNoBattle(of)) keepLost(asTheyCame);
                 if (!withoutTheResults && mayLackTheResults.contains(&of)) kept.push_back(lackingTheResults);
             }
+            if (const std::vector<int> next = nextRaidRisksOf(of); !next.empty()) {
+                std::vector<Part> withTheNext;
+                for (Part part : kept) {
+                    for (const int risk : next) {
+                        part.nextRisk = risk;
+                        withTheNext.push_back(part);
+                    }
+                }
+                kept = std::move(withTheNext);
+            }
             return kept;
         };
         checkWhatThePlayerWasTold(schedule, {&ledger, otherLedger}, record, lossesCounted,
@@ -525,7 +579,7 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
                                    .countedLost = countedLost,
                                    .cut = {thisDeviceCut, otherDeviceCut},
                                    .mostMedals = mostMedals},
-                                  risksOf);
+                                  risksOf, nextRaidRisksOf);
         // The medals that both devices' parts leave. The medals never go below 0, so a change that takes more than
         // the player holds takes only what they hold, and what came before it no longer counts: each end of a raid
         // (the raid on the player, each raid's results, each loss's charge) goes on in the order in which the server
@@ -542,19 +596,27 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
             int held = settledOnThePlayer ? m_MedalsAtTheStart : medals;
             std::array<std::optional<int>, 2> results{mine.results, theirs.results};
             std::array<std::optional<int>, 2> risks{mine.risk, theirs.risk};
+            std::array<std::optional<int>, 2> nextRisks{mine.nextRisk, theirs.nextRisk};
             for (const RaidEnd& end : raidEnds) {
                 if (end.kind == RaidEnd::kSettled && end.battle == m_Battle) held = std::max(0, held + raidMedals);
                 if (end.kind == RaidEnd::kUncharged) continue;
                 for (const int device : {kThisDevice, kOtherDevice}) {
                     const std::string& mark = raiders[device]->raidMark;
                     std::optional<int>& change = end.kind == RaidEnd::kSettled ? results[device] : risks[device];
-                    if (mark.empty() || end.raid != mark || !change) continue;
-                    held = std::max(0, held + *change);
-                    change.reset();
+                    if (!mark.empty() && end.raid == mark && change) {
+                        held = std::max(0, held + *change);
+                        change.reset();
+                    }
+                    const std::string& next = raiders[device]->nextRaidMark;
+                    if (end.kind == RaidEnd::kCharged && !next.empty() && end.raid == next && nextRisks[device]) {
+                        held = std::max(0, held + *nextRisks[device]);
+                        nextRisks[device].reset();
+                    }
                 }
             }
             int rest = mine.medals + theirs.medals;
-            for (const std::optional<int>& left : {results[0], results[1], risks[0], risks[1]})
+            for (const std::optional<int>& left :
+                 {results[0], results[1], risks[0], risks[1], nextRisks[0], nextRisks[1]})
                 rest += left.value_or(0);
             return std::max(0, held + rest);
         };

@@ -6,6 +6,9 @@
 namespace driftkin::test {
 namespace {
 
+/// The call that registers a battle.
+constexpr char kInitBattle[] = "initBattle";
+
 /// The raid and the device's mark of each report of a raid's loss that the calls hold.
 void lossReportsIn(const Value& value, std::vector<std::pair<std::string, std::string>>& reports) {
     if (value.isList()) {
@@ -307,8 +310,14 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
             if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
         };
     };
-    if (step.registrationFault != FaultyTransport::kPass) {
-        m_Transport->beforeBatchWith = "initBattle";
+    if (step.uploadsRefusedFromTheReport) {
+        // From the report's batch on, until the device is killed in its next raid.
+        m_Transport->beforeBatchWith = "finalizeBattle";
+        m_Transport->beforeThatBatch = [this] {
+            m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kRefuseCall);
+        };
+    } else if (step.registrationFault != FaultyTransport::kPass) {
+        m_Transport->beforeBatchWith = kInitBattle;
         m_Transport->beforeThatBatch = [this, fault = step.registrationFault, spoilTheReport] {
             if (!m_Transport->faults.empty()) m_Transport->faults.front() = fault;
             spoilTheReport();
@@ -338,6 +347,17 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         for (std::size_t batch = 0; batch < kBatchesOfTheMark && batch < m_Transport->faults.size(); ++batch)
             m_Transport->faults[batch] = FaultyTransport::kPass;
     }
+    const long registrationsBefore = m_Calls->count(kInitBattle);
+    if (step.medalsLostBehindTheRegistration) {
+        // The homeworld's load, the registration and the uploads after it go up as they are.
+        constexpr std::size_t kBatchesAroundTheRegistration = 6;
+        for (std::size_t batch = 0; batch < kBatchesAroundTheRegistration && batch < m_Transport->faults.size();
+             ++batch)
+            m_Transport->faults[batch] = FaultyTransport::kPass;
+        s_MedalsBehindTheRegistration = {
+            .ledger = &ledger, .medals = step.amount, .calls = m_Calls, .registrationsBefore = registrationsBefore};
+        TransactionManager::addPreTransactionCallback(&loseMedalsBehindTheRegistration);
+    }
     PvpManager::battlePlayer(defender);
     // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
     // for it, so that it does not begin unseen in a later step.
@@ -347,10 +367,19 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     // What the win brings at random (an egg, runes, currency) is not what the search counts.
     game->m_RandomRewardForBattle = nullptr;
     game->setBattleStyle(Player::kBattleStyleAuto);
-    ledger.raidBegan = true;
-    ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
-    ledger.raidMark = PvpManager::raidOfMark(Player::player->m_PlayerSaveData->getPvpBattleDevice(),
-                                             Player::player->m_PlayerSaveData->getPvpBattleSts());
+    const std::string mark = PvpManager::raidOfMark(Player::player->m_PlayerSaveData->getPvpBattleDevice(),
+                                                    Player::player->m_PlayerSaveData->getPvpBattleSts());
+    // The device's second raid, which the ledger keeps beside the first; where the first never began, it is the
+    // device's one raid.
+    const bool aSecondRaid = step.overAReportStillToBeStored && ledger.raidBegan;
+    if (aSecondRaid) {
+        ledger.nextRaidMark = mark;
+        ledger.nextRaidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    } else {
+        ledger.raidBegan = true;
+        ledger.raidRisk = Player::player->m_PlayerSaveData->getPvpMedalRisk();
+        ledger.raidMark = mark;
+    }
     // The figures as they stood just before the results came: while the battle runs, the other device's changes
     // and this one's rewards may still reach them, by a reload among others.
     struct Figures {
@@ -372,6 +401,23 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         return false;
     };
     const Ref<Player> raider = game->m_BattlePlayer;
+    if (step.medalsLostBehindTheRegistration || step.overAReportStillToBeStored) {
+        // The registration's answer comes before the kill that the step may draw.
+        const auto answered = [&] {
+            return game->m_BattleId > 0 ||
+                   (m_Calls->count(kInitBattle) > registrationsBefore && TransactionManager::isIdle());
+        };
+        constexpr std::int64_t kAnswerPatienceMillis = 120'000;
+        playOn(kAnswerPatienceMillis, [&] { return untilTheResults() || answered(); });
+        TransactionManager::removePreTransactionCallback(&loseMedalsBehindTheRegistration);
+        // Answered, the record notes it: with no battle for it on the server, it was refused for the raid in its way.
+        if (answered() && step.medalsLostBehindTheRegistration) {
+            appendToTheRecord(s_Record,
+                              fmt::format("answered {} {} {}", thisDevice(), ledger.raidMark, game->m_BattleId));
+            if (s_MedalsBehindTheRegistration.lost) notePlayed("medals-behind-the-registration");
+        }
+        if (answered() && step.overAReportStillToBeStored && game->m_BattleId > 0) notePlayed("next-raid-registered");
+    }
     if (step.restAfterStep >= 0 && !step.restAfterItsResults) {
         // A few seconds into the battle, the other device takes its turns; back, the device learns whether its
         // session went stale meanwhile, as the battle goes on.
@@ -393,6 +439,8 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
             return;
         }
     }
+    // The ledger holds one raid's results on a device.
+    if (aSecondRaid) return;
     constexpr std::int64_t kLongestBattleMillis = 600'000;
     playOn(kLongestBattleMillis, untilTheResults);
     if (!resultsGranted() || !onThePlayersSave()) return;
@@ -494,6 +542,23 @@ void FaultSearch::settleBesideAGift(const Step& step, Ledger& ledger) {
     transport.beforeBatchWith.clear();
     transport.beforeThatBatch = nullptr;
     std::ranges::fill(transport.faults, FaultyTransport::kDropRequest);
+}
+
+void FaultSearch::loseMedalsBehindTheRegistration() {
+    const Ref<Game> game = Game::getInstance();
+    MedalsBehindTheRegistration& loss = s_MedalsBehindTheRegistration;
+    if (!game || !game->m_Battle || !loss.ledger) return;
+    TransactionManager::removePreTransactionCallback(&loseMedalsBehindTheRegistration);
+    // The registration left already, alone: the upload would come after its answer.
+    if (loss.calls->count(kInitBattle) != loss.registrationsBefore || !Player::player ||
+        !Player::player->m_PlayerDataLoaded)
+        return;
+    const int before = Player::player->getMedals();
+    Player::player->adjustMedals(-loss.medals);
+    if (Player::player->getMedals() == before) return;
+    loss.ledger->own.push_back({.medals = Player::player->getMedals() - before});
+    SaveDataManager::exec();
+    loss.lost = true;
 }
 
 void FaultSearch::openTheGiftOnceTheLogHasCome() {
@@ -661,6 +726,11 @@ FaultSearch::Record FaultSearch::readTheRecord() const {
             words >> registration.device >> registration.raid >> registration.marked >> risk;
             if (risk != "none") registration.risk = std::stoi(risk);
             record.registrations.push_back(registration);
+        } else if (kind == "answered") {
+            int device = 0;
+            std::string raid;
+            words >> device >> raid;
+            record.registrationsAnswered.push_back(raid);
         } else if (kind == "played") {
             std::string shape;
             words >> shape;

@@ -138,9 +138,11 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
     const bool aRaidLeftByAReload =
         std::ranges::any_of(schedule.steps, [](const Step& step) { return step.restAfterStep >= 0; });
     const bool medalsLostAsADefenceSettles = std::ranges::any_of(schedule.steps, &Step::aGiftOpensAsTheDefenceSettles);
-    // And where a raid that never counted must cost nothing, or a win refused as a defence must cost its defeat.
-    const bool aRaidWhoseCostMustShow = std::ranges::any_of(
-        schedule.steps, [](const Step& step) { return step.beginsOnceTheHoldIsOver || step.theDefenceSettlesFirst; });
+    // And where a raid that never counted must cost nothing, a win refused as a defence must cost its defeat, or a
+    // raid in the way of the other device's must cost its risk once.
+    const bool aRaidWhoseCostMustShow = std::ranges::any_of(schedule.steps, [](const Step& step) {
+        return step.beginsOnceTheHoldIsOver || step.theDefenceSettlesFirst || step.medalsLostBehindTheRegistration;
+    });
     if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload ||
         medalsLostAsADefenceSettles || aRaidWhoseCostMustShow) {
         m_MedalsAtTheStart += kMedalsGiven;
@@ -199,6 +201,8 @@ std::string FaultSearch::shapesPlayed(const Schedule& schedule, const Ledger& le
     std::int64_t registered = 0;
     bool settledAsADefence = false;
     bool refused = false;
+    bool countedAtARegistration = false;
+    bool leftToTheNextStart = false;
     std::set<std::string> lost;
     onServer([&](server::Context& context) {
         registered = context.db.value("SELECT COUNT(*) FROM raid_battles WHERE attacker_id = ?", m_Player).asInt64();
@@ -207,6 +211,13 @@ std::string FaultSearch::shapesPlayed(const Schedule& schedule, const Ledger& le
         for (const Value& loss : context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ?", m_Player))
             lost.insert(loss["raid"].asText());
         refused = !context.db.value("SELECT 1 FROM raid_refusals WHERE attacker_id = ?", m_Player).isNull();
+        countedAtARegistration =
+            !context.db.value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND counted_for IS NOT NULL", m_Player)
+                 .isNull();
+        leftToTheNextStart =
+            !context.db
+                 .value("SELECT 1 FROM raid_battles WHERE attacker_id = ? AND unmarked_risk IS NOT NULL", m_Player)
+                 .isNull();
     });
     const auto ledgerOfARaid = [&](const auto& drawn) -> const Ledger* {
         const auto step = std::ranges::find_if(schedule.steps, [&drawn](const Step& each) {
@@ -239,6 +250,10 @@ std::string FaultSearch::shapesPlayed(const Schedule& schedule, const Ledger& le
             really = raider && raider->raidEnded && lost.contains(raider->raidMark);
         } else if (shape == "two-raids-at-once") {
             really = ledger.raidBegan && otherLedger.raidBegan;
+        } else if (shape == "raid-in-the-way-over") {
+            really = countedAtARegistration && record.played.contains("medals-behind-the-registration");
+        } else if (shape == "next-raid-over-a-report") {
+            really = leftToTheNextStart && record.played.contains("next-raid-registered");
         } else if (shape == "defence-left") {
             really = settledAsADefence;
         } else if (shape == "calendar-ahead" || shape == "next-start-killed") {
