@@ -165,6 +165,17 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a raid's loss that counts here kept to tell when a later charge of the same raid is refused as counted (forgotten
 //     with the refusal): seed 502161, whose device A counts B's raid lost at a reload, the registration of A's own
 //     raid then counting it lost for A before that loss's upload arrives, which is refused; the loss goes untold
+//   a raid in the way of another device's registration, begun longer ago than a raid lasts, counted lost in the step
+//     that registers the new raid (refused as in the way while it may still go on): seed 2021, whose device B's raid,
+//     won, waits with its report's batch refused late while device A waits longer than a raid lasts and raids a second
+//     homeworld; A's registration is refused for B's raid, which the server registered 334 seconds before
+//   the charge of that step put back on an upload written before the registering device heard of it (the upload's
+//     medals stored as written): seed 2021 as well, whose device A loses three medals of its own in an upload behind
+//     the registration and is killed just after the answer; B's raid's charge is lost (72 medals where 36 or 33)
+//   a raid of the same device's whose report is still to be stored as its next raid registers over its mark, counted
+//     lost at the device's next start by the risk that the mark held (never counted): seed 2483, whose device A's
+//     raid has every upload refused from its report on and whose A raids a second homeworld at once and is killed just
+//     after the registration's answer; the first raid is left that no save counts or marks
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -176,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U));
+                                         115U, 406664U, 502161U, 2021U, 2483U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
