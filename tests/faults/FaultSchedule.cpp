@@ -574,7 +574,8 @@ void addTwoRaidsAtOnce(Schedule& schedule) {
 /// device, which loads nothing meanwhile, waits longer than a raid lasts and then raids another homeworld: the first
 /// raid stands in the way of the second's registration, over by the server's clock, and counts lost in the step that
 /// registers the second, its charge taken in the stored save. An upload with a change of the player's own medals
-/// travels behind the registration in its batch, written before the answer that tells of the charge; half the time
+/// travels behind the registration in its batch, written before the answer that tells of the charge (a state made for
+/// the search: no action of a player's changes the medals outside a raid's or a defence's end); half the time
 /// the second device is killed a few seconds after that answer, before it uploads its medals again. Drawn from a
 /// generator of its own, whose seed is one under which none of the fixed seeds draws it, so that they play as they
 /// did; only a raid that `theRaidToShape` gives, with no loss cut after it, takes it. Its registration's fault and its

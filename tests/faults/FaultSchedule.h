@@ -117,7 +117,8 @@ struct Step {
     bool onASecondHomeworld = false;
     /// For a raid by the player on a second homeworld, begun once the other device's raid began longer ago than a raid
     /// lasts: the player loses medals of their own (the step's amount) as the raid's registration leaves, in an upload
-    /// that travels behind it in its batch, written before its answer. The batches around the registration pass, and
+    /// that travels behind it in its batch, written before its answer; a state made for the search, as no action of
+    /// a player's changes the medals outside a raid's or a defence's end. The batches around the registration pass, and
     /// a kill of the device (`killedAfterMillis`) comes that long after the registration's answer.
     bool medalsLostBehindTheRegistration = false;
     /// For a raid by the player fought to its end: from the batch of its report on, every upload of the device is

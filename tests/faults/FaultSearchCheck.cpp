@@ -500,15 +500,13 @@ void FaultSearch::check(const Schedule& schedule, const Ledger& asPlayed, const 
         checkNoRaidStoodInTheWayOnceOver(record, registeredAt, raidsRefused);
         const auto risksOf = [&](const Ledger& of) { return risksCharged(of, registeredRisks, lossesCounted, record); };
         // A device's second raid, begun over the first one's report and cut by a kill once the server registered it,
-        // is marked in the stored save by its registration, and a start counts it lost by that mark's risk: the
-        // game's, or the server's where no upload of the game's mark was stored.
-        const auto nextRaidRisksOf = [&registeredRisks](const Ledger& of) {
-            std::vector<int> risks;
-            const auto registered = registeredRisks.find(of.nextRaidMark);
-            if (of.nextRaidMark.empty() || registered == registeredRisks.end()) return risks;
-            risks.push_back(of.nextRaidRisk);
-            if (registered->second != of.nextRaidRisk) risks.push_back(registered->second);
-            return risks;
+        // is marked in the stored save by its registration, and a start counts it lost by that mark's risk, charged
+        // as any raid's loss that a load counts: the same risks as a raid of the device's own whose results never
+        // came. None where the server registered no battle for it.
+        const auto nextRaidRisksOf = [&](const Ledger& of) {
+            if (of.nextRaidMark.empty() || !registeredRisks.contains(of.nextRaidMark)) return std::vector<int>();
+            const Ledger second{.raidBegan = true, .raidRisk = of.nextRaidRisk, .raidMark = of.nextRaidMark};
+            return risksCharged(second, registeredRisks, lossesCounted, record);
         };
         // A raid whose registration the server answered without a battle, and that no later registration of the
         // same raid registered, never counted: it costs nothing, whichever start finds its mark.
