@@ -383,7 +383,13 @@ constexpr Action kRacedRewards[] = {Action::kOpenFromTheInbox, Action::kOpenFrom
                                     Action::kClaim};
 
 /// One such schedule in this many settles the defence beside a gift, from a generator of that seed, under which of
-/// the fixed seeds only seed 16, added for it, draws it.
+/// the fixed seeds only seed 16, added for it, draws it. The other device's upload of the gift is not played: the test
+/// writes on the server what that upload would store, while this device's session stays fresh. Two real devices do not
+/// meet so: the other device's log-in makes this one's session stale, and this device's batch with the gift is
+/// refused as stale before any refusal of the gift (the row
+/// `ADefenceSettledBesideAGiftThatTheOtherDeviceReallyOpensFirstCountsOnceAfterAReload` plays that). The shape is kept
+/// as a guard of the settlement inside the upload that holds the defence's medals, by a state made on purpose: seed 16
+/// is what finds that settlement sent on its own again, and no row does.
 constexpr int kSettledBesideAGiftOdds = 2;
 constexpr std::uint32_t kSettledBesideAGiftSeed = 0x3c6ef372U;
 constexpr int kBatchesBesideTheSettlement = 8;
@@ -628,6 +634,43 @@ void addTheNextRaidOverAReport(Schedule& schedule) {
     schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, next);
 }
 
+/// The battle of a raid by the player, fought on its own, ends this long after it began, or a little later: the
+/// raider's homeworld and the player's party are the same in every schedule. A kill drawn later than that comes after
+/// the battle, as the raid's results and its report are on their way, and cuts no raid.
+constexpr int kBattleMillis = 8000;
+/// Out of this many raids whose kill was drawn after the battle's end, this many have it drawn again within the
+/// battle, from a generator of its own, so that more kills cut a raid while it runs; the kill keeps the least delay
+/// that its shape gave it (after the registration, or after the upload that marked the raid). The generator's seed
+/// is one under which none of the fixed seeds draws its kill again, so that they play as they did.
+constexpr int kKillWithinTheBattleOdds = 4;
+constexpr int kKillsDrawnAgain = 3;
+constexpr std::uint32_t kKillWithinTheBattleSeed = 0xc3de523eU;
+
+void killWithinTheBattle(Schedule& schedule) {
+    // The raid in the way that is over, and the next raid over a report, time their kills themselves.
+    if (std::ranges::any_of(schedule.steps, [](const Step& step) {
+            return step.medalsLostBehindTheRegistration || step.overAReportStillToBeStored;
+        }))
+        return;
+    std::mt19937 random(schedule.seed ^ kKillWithinTheBattleSeed);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    for (std::size_t index = 0; index < schedule.steps.size(); ++index) {
+        Step& step = schedule.steps[index];
+        // A raid as whose battle ends the other device starts afresh keeps its kill, which comes after that start.
+        if (step.action != Action::kRaidAnother || !step.killedAfterMillis || *step.killedAfterMillis < kBattleMillis ||
+            step.theOtherStartsDuringIt)
+            continue;
+        if (below(kKillWithinTheBattleOdds) >= kKillsDrawnAgain) continue;
+        const bool beforeASecondRaid =
+            index + 1 < schedule.steps.size() && schedule.steps[index + 1].onASecondHomeworld;
+        const int fewest = step.beginsOnceTheHoldIsOver ? kFewestUnregisteredKillMillis
+                           : schedule.aLossCut          ? kFewestLossCutMillis
+                           : beforeASecondRaid          ? kFewestFirstRaidKillMillis
+                                                        : 0;
+        step.killedAfterMillis = fewest + below(kBattleMillis - fewest);
+    }
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -737,6 +780,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     addTwoRaidsAtOnce(schedule);
     addARaidInTheWayOver(schedule);
     addTheNextRaidOverAReport(schedule);
+    killWithinTheBattle(schedule);
     return schedule;
 }
 
@@ -840,7 +884,8 @@ std::string describe(const Schedule& schedule) {
         }
         if (step.aGiftOpensAsTheDefenceSettles) {
             text.insert(text.size() - 1,
-                        fmt::format(", but none comes: the battle log loaded in the session as it is, a gift of lunar "
+                        fmt::format(", but none comes: the raid on the player begun as the wait before it began, the "
+                                    "battle log loaded in the session as it is, a gift of lunar "
                                     "opened as it comes, medals lost ({}) as the settlement's batch leaves, "
                                     "the other device's upload of the gift stored before this one's",
                                     step.amount));

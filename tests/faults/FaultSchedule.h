@@ -97,10 +97,11 @@ struct Step {
     bool restAfterItsResults = false;
     /// For a forced reload that ends a schedule with a defence left unreported: no reload comes; the device loads the
     /// battle log as a start does, once the raid began longer ago than a raid lasts, so that it settles the defence
-    /// in a session of its own. A gift of lunar that waits is opened as the log comes, so that its check goes in the
-    /// batch that settles the defence; just before that batch leaves, the player loses medals of their own, the step's
-    /// amount. Before the gift's upload reaches the server, the other device's upload of the same gift is stored, so
-    /// that the server refuses this one, and nothing more goes up before the kill.
+    /// in a session of its own. The raid on the player begins only as the wait before this step does, so that no load
+    /// on the way finds it over and settles it first. A gift of lunar that waits is opened as the log comes, so that
+    /// its check goes in the batch that settles the defence; just before that batch leaves, the player loses medals of
+    /// their own, the step's amount. Before the gift's upload reaches the server, the other device's upload of the same
+    /// gift is stored, so that the server refuses this one, and nothing more goes up before the kill.
     bool aGiftOpensAsTheDefenceSettles = false;
     /// For a raid by the player: the player looks at the raider's homeworld and begins the battle only once the server
     /// no longer holds it for them, so that the registration is answered without a battle. The batches of the

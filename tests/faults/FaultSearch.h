@@ -289,6 +289,13 @@ protected:
     /// its end once no turn of it is left.
     Ledger playOn(const Schedule& schedule, int device);
 
+    /// Whether the raider's raid on the player begins as that step does: the wait past the longest raid before a
+    /// defence is settled beside a gift, so that no load before the settlement's finds the raid over.
+    static bool theRaidOnThePlayerBegins(const Schedule& schedule, int step) {
+        return step + 1 < static_cast<int>(schedule.steps.size()) && schedule.steps[step].action == Action::kWait &&
+               schedule.steps[step + 1].aGiftOpensAsTheDefenceSettles;
+    }
+
     /// A device that takes its turn after the other has played learns whether its session went stale meanwhile, as
     /// it does with its next call, and is back in a session of its own before it acts; what it sent before (a batch
     /// held back, say) has its answer by then.

@@ -101,6 +101,8 @@ Ledger FaultSearch::playOn(const Schedule& schedule, int device) {
         for (std::size_t request = 0; request < step.nextSessionFaults.size() && request < faulty.sessionFaults.size();
              ++request)
             faulty.sessionFaults[request] = step.nextSessionFaults[request];
+        if (theRaidOnThePlayerBegins(schedule, turns.at(*turn).step))
+            m_Battle = rewards::startRaid(*this, m_Raider, m_Player);
         act(step, ledger);
         if (step.rewardsFault != FaultyTransport::kPass && faulty.rewardsFault == FaultyTransport::kPass)
             notePlayed("reward-raced");

@@ -150,7 +150,10 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
             context.saves.setFields(m_Player, {}, ValueMap{{"medals", m_MedalsAtTheStart}});
         });
     }
-    const std::int64_t battle = rewards::startRaid(*this, m_Raider, m_Player);
+    // Where the defence is settled beside a gift, the raid on the player begins only as the wait for its end does
+    // (see `theRaidOnThePlayerBegins`): begun now, its time would be over long before, and any load of the battle log
+    // on the way, a start's or a reload's, would settle the defence first.
+    const std::int64_t battle = medalsLostAsADefenceSettles ? 0 : rewards::startRaid(*this, m_Raider, m_Player);
     Clock::advance(kPastTheHoldMillis);
     m_Battle = battle;
     // Each device starts in a turn of its own; then each step is its device's turn.
@@ -165,6 +168,16 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
                            turns);
     const Ledger ledger = Ledger::read(played[kThisDevice]);
     const Ledger otherLedger = Ledger::read(played[kOtherDevice]);
+    if (medalsLostAsADefenceSettles) {
+        onServer([this](server::Context& context) {
+            m_Battle = context.db
+                           .value(
+                               "SELECT id FROM raid_battles WHERE attacker_id = ? AND defender_id = ? "
+                               "ORDER BY id DESC LIMIT 1",
+                               m_Raider, m_Player)
+                           .asInt64();
+        });
+    }
     reportTheRaid();
     m_RaidMarkedBeforeTheLastStarts = storedRaidMark();
     if (schedule.aLossCut) playALossCut(schedule, *schedule.aLossCut);

@@ -111,8 +111,8 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   a defence's settlement inside the upload that holds its medals (sent on its own, last in its batch, the medals
 //     added as its answer comes while the server credits its own copy): seed 16, whose device A loads the battle log
 //     in its own session, loses medals of its own as the settlement leaves, and has the upload of a gift opened
-//     beside it refused, the other device's upload of the gift stored first; the defence's medals are lost (95 where
-//     104)
+//     beside it refused, the other device's upload of the gift stored first (written on the server, a state that
+//     two real devices do not reach: see `kSettledBesideAGiftOdds`); the defence's medals are lost (95 where 104)
 //   a change whose report rides inside the upload (a raid's loss) applied again on top of a reload's merged figures
 //     (left inside them, so that a refused loss gives back more than its charge took there): seed 190, whose device A's
 //     raid is left by a reload while device B, waiting longer than a raid lasts, counts it lost at a reload of its own
@@ -136,7 +136,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the mark of a raid that counts already not written again by an upload, together with the refusal of the same
 //     device's loss again in a later upload (both left out, so that a start counts the raid lost twice and the
 //     server takes both charges; either one alone keeps the medals right): seed 428627, whose device B counts device
-//     A's raid lost, A then uploading its own mark of it
+//     A's raid lost, A then uploading its own mark of it. The refusal alone is found by its row only: the server
+//     clears a raid's mark in the step that counts its loss and keeps it from being written again, so no load of
+//     either device finds a raid marked whose loss counts, and no device reports the same loss again in a later upload
 //   the loss of a raid whose registration registered no battle refused, the refusal's mark kept (taken and charged):
 //     seed 1360, whose device A begins its raid once the raider's homeworld is no longer held for the player, so that
 //     the server answers the registration without a battle, and is killed while the battle runs, after the upload that
