@@ -109,6 +109,9 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 //   shown DEVICE ID back REASON   a notice that a raid's results were taken back came in front, for REASON (its text's
 //                                 key, or "unknown")
 //   read DEVICE ID                the player closed that notice in play (not a reload, not a kill)
+//   reloaded DEVICE ID            a reload closed that notice before the player had closed it
+//   ended DEVICE                  a start of the device ended (killed, its window closed, or its program ended)
+//   keeps DEVICE RAID             as it ended, the device kept that raid's loss to tell at its next start
 //   loss DEVICE RAID MARK RISK MEDALS
 //                                 a batch with the device's report of a raid's loss left; MARK is the device's own
 //                                 mark that the report names, RISK the medals at risk that the stored save held for
@@ -137,6 +140,10 @@ constexpr std::pair<const char*, const char*> kLossNotices[] = {
     {"raid_lost_title", "raid_lost_elsewhere_settled_as_defence_info"},
     {"raid_lost_title", "raid_lost_elsewhere_refused_as_lost_info"},
 };
+
+/// Where a device keeps the raids' losses that it has still to tell, a loss a line, its player and its raid the first
+/// two of the fields apart by tabs.
+constexpr char kLossesToTellFile[] = "raidLossesToTell";
 
 /// The reasons for which a raid's results are taken back, by the keys of their texts.
 constexpr const char* kTakenBackReasons[] = {
@@ -199,9 +206,11 @@ private:
         const std::string id = fmt::format("{}.{}", m_Pid, m_Seen.size());
         appendToTheRecord(m_Record, fmt::format("shown {} {} {}", m_Device, id, what));
         DialogManager::whenClosed(notice, [record = m_Record, device = m_Device, id, pid = m_Pid] {
-            // A reload closes every dialog as it replaces the save; the player has read only what they closed.
-            if (::getpid() == pid && (GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) == 0)
-                appendToTheRecord(record, fmt::format("read {} {}", device, id));
+            // A reload closes every dialog as it replaces the save; the player has read only what they closed. A
+            // program that ends closes what it shows as well, and nothing is told again in it.
+            if (::getpid() != pid || Application::current().exitCode()) return;
+            const bool reloading = (GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0;
+            appendToTheRecord(record, fmt::format("{} {} {}", reloading ? "reloaded" : "read", device, id));
         });
     }
 
@@ -415,6 +424,8 @@ protected:
             bool lost = false;
             std::string what;
             bool read = false;
+            /// A reload closed it unread: the load after it tells the loss again.
+            bool closedByAReload = false;
         };
         std::vector<Notice> notices;
         struct Loss {
@@ -435,6 +446,8 @@ protected:
         /// The raids whose registration's answer the record notes.
         std::vector<std::string> registrationsAnswered;
         std::set<std::string> played;
+        /// The raids' losses that each device kept to tell as its last start ended.
+        std::array<std::set<std::string>, 2> keptToTell;
     };
 
     Record readTheRecord() const;
@@ -512,7 +525,9 @@ protected:
     /// The device signs in to a game-services account, as a player does on a phone.
     static void signInTo(const std::string& account, const std::string& proof);
 
-    /// The problems that the game reported, which faults bring: printed, for the report of a failure.
+    /// The problems that the game reported, which faults bring: printed, for the report of a failure, as the start
+    /// ends. In a seed for two, the record then notes the raids' losses that the device still keeps to tell, which its
+    /// next start tells.
     void noteProblems(const char* where);
 
     // What the starts of a seed for two saw, in its record

@@ -125,6 +125,14 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
         }
         return found;
     };
+    // A reload closes the notice of a loss before the player has read it, and the device keeps the loss: the load
+    // after the reload tells it again, with a notice of its own, or, where the device's last start ended first, its
+    // next start does. A notice that a reload closed tells the loss only so.
+    const auto toldOn = [&notices, &record](int device, const std::string& raid) {
+        const std::vector<const Record::Notice*> shown = notices(device, true);
+        return record.keptToTell[device].contains(raid) ||
+               std::ranges::any_of(shown, [](const Record::Notice* notice) { return !notice->closedByAReload; });
+    };
     // Where a loss may go untold: the device's loss is kept in its storage until the player closes its notice,
     // so each start of the device tells it, and both devices start again after the schedule. Device B's start may
     // not show the player's homeworld (the schedule left B on the other account); then, its last start before killed
@@ -149,7 +157,7 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
         const int fought = raidOn(loss.raid);
         const bool endedThere = fought >= 0 && ledgers[fought]->raidEnded && ledgers[fought]->raidMark == loss.raid;
         if (mayGoUntold[teller] || (teller == fought && endedThere && ends.cut[fought])) continue;
-        const bool told = !notices(teller, true).empty() || !notices(teller, false, countsLost).empty() ||
+        const bool told = toldOn(teller, loss.raid) || !notices(teller, false, countsLost).empty() ||
                           (fought >= 0 && !notices(fought, false, countsLost).empty());
         EXPECT_TRUE(told) << "the loss of raid " << loss.raid << ", counted for device " << "AB"[teller]
                           << ", told to the player";

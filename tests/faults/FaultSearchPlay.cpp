@@ -711,11 +711,14 @@ FaultSearch::Record FaultSearch::readTheRecord() const {
             std::getline(words, notice.what);
             byId[id] = record.notices.size();
             record.notices.push_back(notice);
-        } else if (kind == "read") {
+        } else if (kind == "read" || kind == "reloaded") {
             int device = 0;
             std::string id;
             words >> device >> id;
-            if (const auto found = byId.find(id); found != byId.end()) record.notices[found->second].read = true;
+            if (const auto found = byId.find(id); found != byId.end()) {
+                Record::Notice& notice = record.notices[found->second];
+                (kind == "read" ? notice.read : notice.closedByAReload) = true;
+            }
         } else if (kind == "loss") {
             Record::Loss loss;
             std::string risk;
@@ -733,6 +736,15 @@ FaultSearch::Record FaultSearch::readTheRecord() const {
             std::string raid;
             words >> device >> raid;
             record.registrationsAnswered.push_back(raid);
+        } else if (kind == "ended" || kind == "keeps") {
+            int device = 0;
+            std::string raid;
+            words >> device >> raid;
+            if (kind == "ended") {
+                record.keptToTell.at(device).clear();
+            } else {
+                record.keptToTell.at(device).insert(raid);
+            }
         } else if (kind == "played") {
             std::string shape;
             words >> shape;
@@ -796,6 +808,18 @@ void FaultSearch::signInTo(const std::string& account, const std::string& proof)
 
 void FaultSearch::noteProblems(const char* where) {
     for (const std::string& problem : takeProblems()) fmt::print("{} saw: {}\n", where, problem);
+    if (s_Record.empty()) return;
+    appendToTheRecord(s_Record, fmt::format("ended {}", thisDevice()));
+    if (const std::string kept = Files::inStorage(kLossesToTellFile); Files::exists(kept)) {
+        std::istringstream lines(Files::readText(kept));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string player;
+            std::string raid;
+            if (std::getline(fields, player, '\t') && std::getline(fields, raid, '\t'))
+                appendToTheRecord(s_Record, fmt::format("keeps {} {}", thisDevice(), raid));
+        }
+    }
 }
 
 int FaultSearch::thisDevice() {

@@ -158,6 +158,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     loss to tell (left untold by the load): seeds 400639, whose loss counted for device B goes untold, and 74,
 //     whose device A counts its raid lost at its next start and is killed around the loss's batch, the next starts
 //     telling nothing; both fail on the check of what the player is told alone
+//   the loss of a raid whose notice a reload closed before the player read it kept to tell (forgotten as the notice
+//     closes): seeds 180241, 406664 and 400639, where a reload closes the notice of a loss counted for device A (for
+//     B in 400639) and no load or start after it tells the loss again, nor does the device keep it; each fails on the
+//     check of what the player is told alone
 //   the loss of a raid whose results never came charged by the medals at risk that the stored save holds (charged
 //     with one medal more): seed 406664, whose stored save holds the server's risk, one medal off the raiding game's,
 //     which the check no longer allows there; the notice names 40 medals where 39 were at risk
