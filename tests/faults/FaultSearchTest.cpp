@@ -158,16 +158,15 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     loss to tell (left untold by the load): seeds 400639, whose loss counted for device B goes untold, and 74,
 //     whose device A counts its raid lost at its next start and is killed around the loss's batch, the next starts
 //     telling nothing; both fail on the check of what the player is told alone
-//   the loss of a raid whose notice a reload closed before the player read it kept to tell (forgotten as the notice
-//     closes): seeds 180241, 406664 and 400639, where a reload closes the notice of a loss counted for device A (for
-//     B in 400639) and no load or start after it tells the loss again, nor does the device keep it; each fails on the
-//     check of what the player is told alone
 //   the loss of a raid whose results never came charged by the medals at risk that the stored save holds (charged
 //     with one medal more): seed 406664, whose stored save holds the server's risk, one medal off the raiding game's,
 //     which the check no longer allows there; the notice names 40 medals where 39 were at risk
 //   a raid's loss kept to tell when a reload closes its notice (forgotten as the notice closes, as when the player
 //     reads it): seed 58, whose device B counts two raids lost (A's at a reload, then its own), a reload closing each
-//     notice before the player has read it; B tells one of the two, where its start after the schedule tells both
+//     notice before the player has read it; B tells one of the two, where its start after the schedule tells both.
+//     Since a notice that a reload closed counts as telling its loss only once told again or kept to tell, seeds 12,
+//     180241, 190, 400639, 406664 and 428627 find it too, where a reload closes the notice of a loss counted for
+//     device A (180241, 406664) or B (the others) and no load or start after it tells the loss again
 //   a raid's loss that counts here kept to tell when a later charge of the same raid is refused as counted (forgotten
 //     with the refusal): seed 502161, whose device A counts B's raid lost at a reload, the registration of A's own
 //     raid then counting it lost for A before that loss's upload arrives, which is refused; the loss goes untold
