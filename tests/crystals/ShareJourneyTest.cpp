@@ -33,8 +33,7 @@ TEST_F(Journey, ASharedBeastsCollectionPageOpensInTheBrowserAndShowsTheBeast) {
     const std::string root = gameServer().url();
     ASSERT_TRUE(opened[0].starts_with(root + "share/collection/")) << opened[0];
     // What the browser gets from that address.
-    httplib::Client browser(root.substr(0, root.size() - 1));
-    const auto page = browser.Get("/" + opened[0].substr(root.size()));
+    const auto page = clientOfTheServer(gameServer().port())->Get("/" + opened[0].substr(root.size()));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0U);

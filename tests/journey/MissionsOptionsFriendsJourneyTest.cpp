@@ -517,8 +517,7 @@ TEST_P(HelpInEachLanguage, OpensTheServersHelpPageOfThePlayersLanguage) {
     ASSERT_TRUE(opened[0].starts_with(root)) << opened[0];
     EXPECT_TRUE(opened[0].ends_with("/help/" + GetParam())) << opened[0];
 
-    httplib::Client browser(root.substr(0, root.size() - 1));
-    const auto page = browser.Get("/" + opened[0].substr(root.size()));
+    const auto page = clientOfTheServer(gameServer().port())->Get("/" + opened[0].substr(root.size()));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0U);

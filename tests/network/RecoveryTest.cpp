@@ -54,9 +54,9 @@ protected:
         } else {
             form.emplace_back("uuids", json::stringify(listOf(Globals::getUuid())));
         }
-        httplib::Client client("127.0.0.1", gameServer().port());
         const auto result =
-            client.Post("/" + std::string(kPlayerInfoPath), encodeForm(form), "application/x-www-form-urlencoded");
+            clientOfTheServer(gameServer().port())
+                ->Post("/" + std::string(kPlayerInfoPath), encodeForm(form), "application/x-www-form-urlencoded");
         ASSERT_TRUE(result && json::parse(result->body)["success"].asBool());
     }
 

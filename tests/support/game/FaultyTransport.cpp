@@ -6,6 +6,7 @@
 
 #include "platform/codec/Amf3.h"
 #include "platform/core/Clock.h"
+#include "support/game/OnlineTest.h"
 #include "wire/Crc.h"
 #include "wire/FastBase64.h"
 #include "wire/Protocol.h"
@@ -145,12 +146,11 @@ std::unique_ptr<HttpTransfer> FaultyTransport::start(const HttpRequest& request)
 }
 
 void FaultyTransport::forward(const HttpRequest& request) const {
-    httplib::Client client("127.0.0.1", m_Port);
     httplib::Headers headers(request.headers.begin(), request.headers.end());
     const char* path =
         request.url.ends_with(protocol::kPlayerInfoPath) ? protocol::kPlayerInfoPath : protocol::kTransactionsPath;
-    const auto result =
-        client.Post("/" + std::string(path), headers, request.body(), "application/x-www-form-urlencoded");
+    const auto result = OnlineTest::clientOfTheServer(m_Port)->Post("/" + std::string(path), headers, request.body(),
+                                                                    "application/x-www-form-urlencoded");
     if (!result || result->status != 200) throw std::runtime_error("the server did not take the request");
     if (afterServerRan && path == protocol::kTransactionsPath) afterServerRan();
 }

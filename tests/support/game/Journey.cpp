@@ -291,9 +291,9 @@ void Journey::dismissDialogs() {
 void Journey::logInElsewhere() {
     const FormFields form{{protocol::kFieldProjectId, std::to_string(ProjectInfo::PROJECT_HASH)},
                           {"uuids", json::stringify(listOf(Globals::getUuid()))}};
-    httplib::Client client("127.0.0.1", current().gameServer().port());
-    const auto result = client.Post("/" + std::string(protocol::kPlayerInfoPath), encodeForm(form),
-                                    "application/x-www-form-urlencoded");
+    const auto result =
+        clientOfTheServer(current().gameServer().port())
+            ->Post("/" + std::string(protocol::kPlayerInfoPath), encodeForm(form), "application/x-www-form-urlencoded");
     if (!result || !json::parse(result->body)["success"].asBool()) throw std::runtime_error("no log-in elsewhere");
 }
 

@@ -1,5 +1,7 @@
 #include "support/game/OnlineTest.h"
 
+#include <httplib.h>
+
 #include <thread>
 
 #include <unistd.h>
@@ -86,6 +88,14 @@ Value OnlineTest::callAs(std::int64_t playerId, const std::string& name, ValueLi
     });
     item.emplace(item.begin(), ValueMap{{protocol::kItemServiceName, name}});
     return item;
+}
+
+std::unique_ptr<httplib::Client> OnlineTest::clientOfTheServer(int port) {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_connection_timeout(kRealPatience);
+    client->set_read_timeout(kRealPatience);
+    client->set_write_timeout(kRealPatience);
+    return client;
 }
 
 void OnlineTest::useServer(const std::string& url) {

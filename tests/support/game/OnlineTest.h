@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <memory>
 
 #include "managers/network/TransactionManager.h"
 #include "server/GameServer.h"
 #include "support/TempFolder.h"
+
+namespace httplib {
+class Client;
+}
 
 namespace driftkin::test {
 
@@ -35,6 +40,10 @@ public:
     std::int64_t addPlayer(const std::string& name, const ValueMap& rootFields = {});
     /// Runs a transaction in that player's name, without HTTP, and gives its reply item. A refusal is thrown.
     Value callAs(std::int64_t playerId, const std::string& name, ValueList params = {});
+    /// Another client of the server on that port of this machine (the player's other device, a browser), which waits
+    /// for each answer as long in real time as a frame waits for the game's own: on a machine that runs many tests at
+    /// once, under the sanitizers, a server that answers late has not failed.
+    static std::unique_ptr<httplib::Client> clientOfTheServer(int port);
 
     // The client
 
