@@ -1,11 +1,14 @@
 #include "support/game/Journey.h"
 
 #include <SDL.h>
+#include <execinfo.h>
 #include <httplib.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "game/Debug.h"
 #include "game/GameLoader.h"
@@ -39,8 +42,32 @@ namespace {
 
 using namespace journey;
 
-/// Real time that an earlier start may take before it is ended.
-constexpr unsigned kEarlierStartSeconds = 300;
+/// Real time that an earlier start may take before it is ended: less than the whole test may take (five minutes, see
+/// tests/CMakeLists.txt), so that a start that hangs says so, and where, rather than having the test ended around it.
+constexpr unsigned kEarlierStartSeconds = 200;
+constexpr int kMostStackFrames = 64;
+
+/// Ends an earlier start that has run out of time, with the calls that it stood in, which name what it waited for.
+void endTheStartThatHangs(int /*signal*/) {
+    constexpr char kSaid[] =
+        "An earlier start of the game took longer than it may, and is ended; it stood in (the offsets are the test "
+        "program's, which a symbolizer reads):\n";
+    std::array<void*, kMostStackFrames> frames{};
+    const int count = ::backtrace(frames.data(), kMostStackFrames);
+    if (::write(STDERR_FILENO, kSaid, sizeof kSaid - 1) > 0)
+        ::backtrace_symbols_fd(frames.data(), count, STDERR_FILENO);
+    ::_exit(1);
+}
+
+/// Bounds the earlier start that this process plays.
+void limitTheEarlierStart() {
+    // The first call loads what a backtrace needs, which a signal handler must not do.
+    std::array<void*, 1> frame{};
+    ::backtrace(frame.data(), 1);
+    std::signal(SIGALRM, &endTheStartThatHangs);
+    ::alarm(kEarlierStartSeconds);
+}
+
 constexpr int kDragSteps = 12;
 /// Frames that a finger rests before it is lifted, so that a drag does not end in a flick.
 constexpr int kDragRestFrames = 6;
@@ -319,7 +346,7 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
     if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
     if (child == 0) {
         ::close(channel[0]);
-        ::alarm(kEarlierStartSeconds);
+        limitTheEarlierStart();
         s_ClockMirror = clock;
         s_ServerClock = serverClock;
         s_ServerNudge = -1;
@@ -431,7 +458,7 @@ std::vector<std::string> Journey::playStartsTogether(const std::vector<std::func
             }
             ::close(toChild[1]);
             ::close(fromChild[0]);
-            ::alarm(kEarlierStartSeconds);
+            limitTheEarlierStart();
             s_ClockMirror = &clocks[each];
             s_ServerClock = &serverClock;
             s_ServerNudge = fromChild[1];
