@@ -238,11 +238,16 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
     // Counted for this device another way (its first charge, or the registration of its next raid), the loss is
     // still to be told as it counted.
     forgetLossToTell(playerId, raid, true);
-    SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
-    if (player && player->playerID == playerId) {
+    const bool ours = player && player->playerID == playerId;
+    // Where the save names this raid's loss for the server's own charge of it, taken here, taking this charge back
+    // must leave that naming; a later loss named since stays as it is.
+    const bool namedForTheServersCharge = ours && s_ChargesTakenFromTheServer.contains({playerId, raid}) &&
+                                          player->m_PlayerSaveData->getPvpLostRaid() == raid;
+    SaveDataManager::takeBack(charge);
+    if (ours) {
         player->settleRaidCountedLost(raid, 0);
-        if (s_ChargesTakenFromTheServer.contains({playerId, raid})) player->nameRaidLossCountedByTheServer(raid);
+        if (namedForTheServersCharge) player->nameRaidLossCountedByTheServer(raid);
     }
 }
 
