@@ -244,8 +244,12 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
     });
     const int medalsBefore = Player::player->getMedals();
     if (foundByAReload) {
-        EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(5, FaultyTransport::kRefuseCall), saveFormat::kSave,
-                          "finalizeBattle");
+        // The reload's upload of the loss is refused on the way until the raid's registration leaves, and once more
+        // should it ride in the registration's batch.
+        FaultyTransport& line = EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(50, FaultyTransport::kRefuseCall),
+                                                  saveFormat::kSave, "finalizeBattle");
+        line.beforeBatchWith = "initBattle";
+        line.beforeThatBatch = [&line] { line.faults = {FaultyTransport::kRefuseCall}; };
         test.makeTheSessionStale(player);
         TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
         EarnedOnce::waitForTheForcedReload(player);
