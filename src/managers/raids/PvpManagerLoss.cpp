@@ -153,7 +153,9 @@ void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepC
 /// The raids whose loss the server counted itself as it registered the next raid, and whose charge this run has
 /// taken, by player. A loss of the same raid charged here before that answer came is refused as counted, and taking its
 /// charge back returns the save's naming of the loss to what it was; the naming must stay, since it tells the server
-/// that the uploads from here on hold the server's charge, which the server would otherwise put on them again.
+/// that the uploads from here on hold the server's charge, which the server would otherwise put on them again. Only
+/// this run's refusals read it: a run that ends before the refusal comes leaves nothing to take back, and the next
+/// load of the save, which the registration charged and named, tells the server that the charge is heard.
 std::set<std::pair<std::int64_t, std::string>> s_ChargesTakenFromTheServer;
 
 /// The notices of raids' losses that this run has shown, by raid, so that none is shown twice while it is open.
