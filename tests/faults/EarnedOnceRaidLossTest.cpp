@@ -203,8 +203,12 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 /// the player is told why. One that began longer ago than a raid lasts ended there unreported: the server counts it
 /// lost as it registers this raid, charging its risk once, this raid counts as won, and the player is told of the other
 /// device's raid on the homeworld, after the victory panel. The other device's report of the old raid, coming late, is
-/// refused as counted lost.
-void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo) {
+/// refused as counted lost. With `foundByAReload`, this device loads the save again first, which finds the raid in
+/// the way over and counts it lost itself; that upload is refused on the way until the registration has counted the
+/// raid, and is then refused as counted: the raid still costs its risk once, and the uploads after it are not charged
+/// it again.
+void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo,
+                                                    bool foundByAReload = false) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
     const auto notices = NoticesSeen::listen();
@@ -239,12 +243,39 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
                        defender, player, context.now);
     });
     const int medalsBefore = Player::player->getMedals();
+    if (foundByAReload) {
+        // The reload's upload of the loss is refused on the way until the raid's registration leaves, and once more
+        // should it ride in the registration's batch.
+        FaultyTransport& line = EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(50, FaultyTransport::kRefuseCall),
+                                                  saveFormat::kSave, "finalizeBattle");
+        line.beforeBatchWith = "initBattle";
+        line.beforeThatBatch = [&line] { line.faults = {FaultyTransport::kRefuseCall}; };
+        test.makeTheSessionStale(player);
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+        EarnedOnce::waitForTheForcedReload(player);
+        EarnedOnce::dismissDialogs();
+        ASSERT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the reload counts the raid in the way lost";
+    }
     ASSERT_TRUE(EarnedOnce::beginARaidOnAutomatic(defender));
+    // The battle waits for the answer to a loss on its way.
+    if (foundByAReload) EarnedOnce::runUntil([&othersRaid] { return !PvpManager::awaitsLossReport(othersRaid); });
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         EarnedOnce::frame();
     }
     ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     EarnedOnce::runFor(3000);
+    if (foundByAReload) {
+        EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
+        bool countedByTheRegistration = false;
+        test.onServer([&](server::Context& context) {
+            countedByTheRegistration =
+                !context.db
+                     .value("SELECT counted_for FROM raid_losses WHERE attacker_id = ? AND raid = ?", player,
+                            othersRaid)
+                     .isNull();
+        });
+        ASSERT_TRUE(countedByTheRegistration) << "the registration counted the raid before the reload's loss came";
+    }
     for (int press = 0; press < 4 && notices->takenBack("raid_results_other_raid_uncounted_info") == 0; ++press) {
         DialogManager::onAndroidBackButton();
         EarnedOnce::runFor(3000);
@@ -308,6 +339,11 @@ TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidMayGoOnDoesNotCountAndSaysWh
 TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidEndedUnreportedCountsThatOneLostAndThisOneWon) {
     Save::afterTutorial().prepare(*this);
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100);
+}
+
+TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostAsTheRegistrationDidCostsItsRiskOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true);
 }
 
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the

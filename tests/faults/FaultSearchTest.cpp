@@ -181,6 +181,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     lost at the device's next start by the risk that the mark held (never counted): seed 2483, whose device A's
 //     raid has every upload refused from its report on and whose A raids a second homeworld at once and is killed just
 //     after the registration's answer; the first raid is left that no save counts or marks
+//   a loss refused as counted that keeps naming the charge that the raid's next registration took (the naming taken
+//     back with the refused loss's charge): seed 508518, whose device A's forced reload counts device B's raid lost,
+//     that upload refused on the way until A's own raid has registered and so counted B's raid itself; the uploads
+//     after the refusal named no loss, and the server put B's risk back on medals that held it (40 where 79)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -192,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U, 2021U, 2483U));
+                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {

@@ -922,6 +922,8 @@ public:
     /// this game did not upload: the medals follow it as the server's, and the save notes the loss beside them, as for
     /// a loss that this device reported. Gives the medals taken.
     int takeRaidCountedLostByTheServer(const std::string& raid, int charge);
+    /// Names the loss of the raid that the server counted itself in the save, beside the charge that the game took.
+    void nameRaidLossCountedByTheServer(const std::string& raid);
     /// The player's own raids, newest first, fetched where needed.
     void getOffensiveRecords(Callback<void(const BattleRecords&)> onLoaded);
     Ref<BattleLogRecordVO> getOffensiveRecord(int battleId) const;

@@ -73,11 +73,15 @@ int Player::settleRaidCountedLost(const std::string& raid, int risk) {
 int Player::takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
     const int before = getMedals();
     m_PlayerSaveData->takeServerAmount(PlayerSaveData::kFieldLabelMedals, std::min(charge, 0));
+    nameRaidLossCountedByTheServer(raid);
+    dispatchEvent(CustomEvent(kEventMedalChange));
+    return before - getMedals();
+}
+
+void Player::nameRaidLossCountedByTheServer(const std::string& raid) {
     // Named beside the charge, the loss tells the server that the uploads from here on hold it.
     m_PlayerSaveData->setPvpLostRaid(raid);
     m_PlayerSaveData->setPvpLossDevice(PvpManager::deviceMark(true));
-    dispatchEvent(CustomEvent(kEventMedalChange));
-    return before - getMedals();
 }
 
 /// A record that the server had not settled when it was loaded is asked for again: a raid left unreported is settled

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -149,6 +150,14 @@ void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepC
     }
 }
 
+/// The raids whose loss the server counted itself as it registered the next raid, and whose charge this run has
+/// taken, by player. A loss of the same raid charged here before that answer came is refused as counted, and taking its
+/// charge back returns the save's naming of the loss to what it was; the naming must stay, since it tells the server
+/// that the uploads from here on hold the server's charge, which the server would otherwise put on them again. Only
+/// this run's refusals read it: a run that ends before the refusal comes leaves nothing to take back, and the next
+/// load of the save, which the registration charged and named, tells the server that the charge is heard.
+std::set<std::pair<std::int64_t, std::string>> s_ChargesTakenFromTheServer;
+
 /// The notices of raids' losses that this run has shown, by raid, so that none is shown twice while it is open.
 std::map<std::string, Ref<Dialog>> s_LossNotices;
 
@@ -231,9 +240,17 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
     // Counted for this device another way (its first charge, or the registration of its next raid), the loss is
     // still to be told as it counted.
     forgetLossToTell(playerId, raid, true);
-    SaveDataManager::takeBack(charge);
     const Ref<Player> player = Player::player;
-    if (player && player->playerID == playerId) player->settleRaidCountedLost(raid, 0);
+    const bool ours = player && player->playerID == playerId;
+    // Where the save names this raid's loss for the server's own charge of it, taken here, taking this charge back
+    // must leave that naming; a later loss named since stays as it is.
+    const bool namedForTheServersCharge = ours && s_ChargesTakenFromTheServer.contains({playerId, raid}) &&
+                                          player->m_PlayerSaveData->getPvpLostRaid() == raid;
+    SaveDataManager::takeBack(charge);
+    if (ours) {
+        player->settleRaidCountedLost(raid, 0);
+        if (namedForTheServersCharge) player->nameRaidLossCountedByTheServer(raid);
+    }
 }
 
 }  // namespace
@@ -281,6 +298,7 @@ void takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
     if (raid.empty() || !player || player->playerID != Globals::playerID || !player->m_PlayerDataLoaded) return;
     Debug::log(
         fmt::format("PvpManager: the server counted the raid {} in the way lost as it registered this one", raid));
+    s_ChargesTakenFromTheServer.emplace(player->playerID, raid);
     tellOfLossCounted(player->playerID, raid, player->takeRaidCountedLostByTheServer(raid, charge));
 }
 
