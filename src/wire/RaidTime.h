@@ -72,4 +72,10 @@ inline constexpr char kAnotherRaidUncounted[] = "anotherRaidUncounted";
 /// of its uploads that were written without it.
 inline constexpr char kRaidInTheWayCountedLost[] = "raidInTheWayCountedLost";
 
+/// Why the server counted a raid lost as the device that fought it loaded the save first in a run: the device's next
+/// raid had taken the raid's mark while its report was still to be stored, and the run that held the report ended
+/// without storing it. The load's answer names such a loss beside those of raids in the way of a registration
+/// (`kRaidInTheWayCountedLost`) that the device may not have heard of, so that its player is told.
+inline constexpr char kLeftUnreported[] = "leftUnreported";
+
 }  // namespace driftkin::raids

@@ -1198,6 +1198,12 @@ TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNe
     // heard are stored as it writes them, and the registration no longer names the loss.
     EXPECT_EQ(batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid)))[1][0][2].asText(),
               raids::kRaidInTheWayCountedLost);
+    // A load before then names the loss to the tablet, which may not have heard of it.
+    const Value named = batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))))[1][0][3];
+    ASSERT_EQ(named.list().size(), 1U) << "the load names the loss counted for the tablet";
+    EXPECT_EQ(named[0]["raid"].asText(), phonesRaid);
+    EXPECT_EQ(named[0]["medals"].asInt(), risk);
+    EXPECT_EQ(named[0]["why"].asText(), raids::kRaidInTheWayCountedLost);
     for (const ValueMap& heard :
          {ValueMap{{"medals", 1003 + risk + 5}, {"pvpLostRaid", phonesRaid}}, ValueMap{{"medals", 1003 + risk + 6}}}) {
         batch(attacker, listOf(save(ValueList{update(root, heard)})));
@@ -1206,6 +1212,8 @@ TEST_F(RaidReports, ARaidInTheWayThatIsOverCountsLostInTheStepThatRegistersTheNe
     const Value again = batch(attacker, listOf(registration(attacker, secondDefender.playerId, tabletsRaid)))[1][0];
     EXPECT_EQ(again[1].asInt64(), tabletsBattle);
     EXPECT_TRUE(again[2].isNull()) << "heard, the loss is not named again";
+    EXPECT_TRUE(batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))))[1][0][3].isNull())
+        << "nor by a load";
 }
 
 // A device registers its next raid while the stored save marks a raid of its own that nothing has counted: that
@@ -1260,12 +1268,26 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevic
         load(attacker);
         EXPECT_EQ(settledStars(first), c.reported ? 7 : -1) << c.what << ", reloaded";
         EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), medals) << c.what << ", reloaded";
+        // The start's answer names the loss that it counted, with its charge, and so does each load until the device
+        // has stored an upload after one that named it; an older game reads the first two elements alone.
         for (int loads = 0; loads < 2; ++loads) {
-            batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))));
+            const Value answer = batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))))[1][0];
             EXPECT_EQ(settledStars(first), c.reported ? 7 : 0) << c.what;
             EXPECT_EQ(storedHomeworld(attacker.playerId)["medals"].asInt(), c.reported ? medals : medals + risk)
                 << c.what << ", load " << loads;
+            EXPECT_EQ(answer[2].asInt64(), attacker.playerId);
+            if (c.reported) {
+                EXPECT_TRUE(answer[3].isNull()) << c.what << ": no loss to name";
+                continue;
+            }
+            ASSERT_EQ(answer[3].list().size(), 1U) << c.what << ", load " << loads;
+            EXPECT_EQ(answer[3][0]["raid"].asText(), firstRaid);
+            EXPECT_EQ(answer[3][0]["medals"].asInt(), risk);
+            EXPECT_EQ(answer[3][0]["why"].asText(), raids::kLeftUnreported);
         }
+        batch(attacker, listOf(save(ValueList{update(std::to_string(attacker.playerId), ValueMap{{"level", 3}})})));
+        EXPECT_TRUE(batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))))[1][0][3].isNull())
+            << c.what << ": heard, the loss is named no more";
     }
 }
 

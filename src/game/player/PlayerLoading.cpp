@@ -21,6 +21,7 @@
 #include "managers/network/TimeManager.h"
 #include "managers/network/TransactionManager.h"
 #include "managers/raids/PvpManager.h"
+#include "managers/saves/SaveDataManager.h"
 #include "managers/store/StoreIapVO.h"
 #include "managers/store/StoreItemVO.h"
 #include "managers/store/StoreManager.h"
@@ -157,7 +158,12 @@ void Player::loadPlayerHandler() {
             }
         }
     }
-    if (isMainPlayer()) PvpManager::noteLossesToTellAtLoad(*m_PlayerSaveData, playerID);
+    if (isMainPlayer()) {
+        PvpManager::noteLossesToTellAtLoad(*m_PlayerSaveData, playerID);
+        // At a start, the losses that the server counted for this device, which its answer names; a reload takes
+        // those of each of its rounds itself.
+        PvpManager::noteLossesNamedAtLoad(SaveDataManager::takeLoadNotes());
+    }
     const double now = TimeManager::getServerTime();
     double lastActive = Globals::m_LastActiveTime;
     if (isMainPlayer()) {

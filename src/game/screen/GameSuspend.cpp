@@ -197,9 +197,9 @@ void Game::onPlayerDataReload() {
     m_MainHud->clearTargetTile();
     HudManager::resetLoading();
     // The player must still hear why a raid's results are gone, though this closes the notice that waited for it.
-    const std::vector<std::string> untold = PvpManager::untoldResultsTakenBack();
+    // (the device keeps it until the player closes it, and the homeworld tells it again).
+    PvpManager::noteResultsTakenBackInFront();
     DialogManager::closeAll();
-    PvpManager::tellAgainOfResultsTakenBack(untold);
     StoreManager::updateStoreItems(*Player::player);
     addEventListener(kEventBattleLogUpdateComplete, this, &Game::handleBattleLogUpdate);
     PvpManager::loadBattleLog();

@@ -83,11 +83,12 @@ public:
     /// the longest raid lasts. Within a run that loaded the save before (`reloadedInTheRun`) and fights no raid of
     /// its own, also a raid of this device's, whose results the run took, and one of a save without the mark.
     static bool leaveRaidToItsDevice(const std::string& device, double startedAt, bool reloadedInTheRun);
-    /// The reasons of the notices that a raid's results were taken back which wait, still unseen, for the homeworld;
-    /// forgets them. A reload, which closes every dialog, gives them again once it is done
-    /// (`tellAgainOfResultsTakenBack`).
-    static std::vector<std::string> untoldResultsTakenBack();
-    static void tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons);
+    /// Tells the player, on the homeworld, that the raid's results were taken back, for the reason that the text
+    /// `why` gives. The device keeps the notice with the losses to tell until the player has closed it, so that a
+    /// reload, which closes every dialog, and a start after a kill tell it again; once closed, it is not told again.
+    static void tellOfResultsTakenBack(const std::string& raid, const std::string& why);
+    /// Before a reload closes every dialog: a notice of results taken back that is in front has been read.
+    static void noteResultsTakenBackInFront();
 
     // ---- Opponents ----
 
@@ -168,6 +169,12 @@ public:
     /// one whose answer a kill took that the save shows taken for this device. A loss that counted otherwise is
     /// forgotten, and one still on its way is told by its answer.
     static void noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
+    /// The losses that the server counted for this device in steps of its own, which an answer that loaded the
+    /// session's own save names (`notes`: each with its raid, the medals that its charge took and why it counts) and
+    /// which the device may not have heard of: the answer to the registration that counted a raid in its way may have
+    /// been lost to a kill, and a raid whose mark the device's next raid took is counted by the start itself. Each is
+    /// noted to be told, unless this run noted it already.
+    static void noteLossesNamedAtLoad(const Value& notes);
     /// Tells the player, on the homeworld, of each raid's loss that counts and that the player has not read yet, each
     /// once, with what it cost: of this device's last raid, or of one begun on another device, never finished or
     /// settled as a defeat whose result came too late.

@@ -40,13 +40,18 @@ std::string lossKey(const std::string& raid) {
 
 // ---- The losses of raids that the player is still to hear of ----
 
-/// Where the device keeps the losses of raids that it charged until the player has been told of them, so that a start
-/// after a kill still tells of a loss whose answer the kill took. One loss a line, its fields apart by tabs.
+/// Where the device keeps the notices of raids' losses, and of raids' results taken back, until the player has read
+/// them, so that a start after a kill still tells what the kill took before the player read it. One notice a line,
+/// its fields apart by tabs.
 constexpr char kLossesToTellFile[] = "raidLossesToTell";
 /// Where a game of an earlier version kept the one loss that it had to tell, in four lines.
 constexpr char kEarlierLossToTellFile[] = "raidLossToTell";
+/// The most notices that the device keeps for one account; the oldest give way. Each is a raid that ended, on one of
+/// the few devices of the account, while the player had not yet read of the one before: a raid takes a minute or more,
+/// and each notice comes on the homeworld as soon as its raid ends, so a player reaches a handful at the most.
+constexpr std::size_t kMostNoticesPerAccount = 32;
 
-/// A raid's loss charged on this device, not yet told.
+/// A raid's loss charged on this device, or a raid's results taken back here, not yet told.
 struct LossToTell {
     std::int64_t playerId = 0;
     std::string raid;
@@ -55,17 +60,26 @@ struct LossToTell {
     /// The raid counts lost here for good: the server took the loss, or could not take its report at all.
     bool counted = false;
     /// Why the raid counts lost: empty for a raid never finished, or the reason of the defeat that the server settled
-    /// for it (`raids::kSettledAsDefence`, `raids::kReportCountsLost`).
+    /// for it (`raids::kSettledAsDefence`, `raids::kReportCountsLost`), or `raids::kLeftUnreported`.
     std::string defeat;
+    /// For the notice that the raid's results were taken back: the text that says why; empty for a loss.
+    std::string takenBack;
+    /// The player has read that notice while the defeat that the raid counts as still had its charge to go up: the
+    /// device keeps it until then, so that a start after a kill, which charges the defeat again, does not tell of it
+    /// twice.
+    bool read = false;
 };
 
 std::optional<LossToTell> lossOfFields(const std::vector<std::string>& fields) {
     if (fields.size() < 4) return std::nullopt;
+    const auto field = [&fields](std::size_t at) { return fields.size() > at ? fields[at] : std::string(); };
     return LossToTell{.playerId = std::atoll(fields[0].c_str()),
                       .raid = fields[1],
                       .medals = std::atoi(fields[2].c_str()),
                       .counted = fields[3] == "1",
-                      .defeat = fields.size() > 4 ? fields[4] : std::string()};
+                      .defeat = field(4),
+                      .takenBack = field(5),
+                      .read = field(6) == "1"};
 }
 
 std::vector<std::string> fieldsOf(const std::string& text, char separator) {
@@ -73,6 +87,10 @@ std::vector<std::string> fieldsOf(const std::string& text, char separator) {
     std::istringstream parts(text);
     for (std::string field; std::getline(parts, field, separator);) fields.push_back(field);
     return fields;
+}
+
+bool isSameNotice(const LossToTell& one, const LossToTell& other) {
+    return one.playerId == other.playerId && one.raid == other.raid && one.takenBack.empty() == other.takenBack.empty();
 }
 
 std::vector<LossToTell> readLossesToTell() {
@@ -84,9 +102,8 @@ std::vector<LossToTell> readLossesToTell() {
         if (const std::string path = Files::inStorage(kLossesToTellFile); Files::exists(path)) {
             for (const std::string& line : fieldsOf(Files::readText(path), '\n')) {
                 const auto loss = lossOfFields(fieldsOf(line, '\t'));
-                if (loss && std::ranges::none_of(losses, [&](const LossToTell& known) {
-                        return known.playerId == loss->playerId && known.raid == loss->raid;
-                    })) {
+                if (loss &&
+                    std::ranges::none_of(losses, [&](const LossToTell& known) { return isSameNotice(known, *loss); })) {
                     losses.push_back(*loss);
                 }
             }
@@ -97,7 +114,19 @@ std::vector<LossToTell> readLossesToTell() {
     return losses;
 }
 
-void writeLossesToTell(const std::vector<LossToTell>& losses) {
+/// Drops the oldest notices of an account beyond the most that it keeps.
+void capPerAccount(std::vector<LossToTell>& losses) {
+    std::map<std::int64_t, std::size_t> left;
+    for (const LossToTell& loss : losses) ++left[loss.playerId];
+    std::erase_if(losses, [&](const LossToTell& loss) {
+        if (left[loss.playerId] <= kMostNoticesPerAccount) return false;
+        --left[loss.playerId];
+        return true;
+    });
+}
+
+void writeLossesToTell(std::vector<LossToTell> losses) {
+    capPerAccount(losses);
     try {
         const std::string path = Files::inStorage(kLossesToTellFile);
         if (losses.empty()) {
@@ -105,8 +134,8 @@ void writeLossesToTell(const std::vector<LossToTell>& losses) {
         } else {
             std::string text;
             for (const LossToTell& loss : losses) {
-                text += fmt::format("{}\t{}\t{}\t{}\t{}\n", loss.playerId, loss.raid, loss.medals, loss.counted ? 1 : 0,
-                                    loss.defeat);
+                text += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\n", loss.playerId, loss.raid, loss.medals,
+                                    loss.counted ? 1 : 0, loss.defeat, loss.takenBack, loss.read ? 1 : 0);
             }
             Files::writeText(path, text);
             Files::excludeFromBackup(path);
@@ -121,23 +150,31 @@ void writeLossesToTell(const std::vector<LossToTell>& losses) {
 }
 
 bool isLossOf(const LossToTell& loss, std::int64_t playerId, const std::string& raid) {
-    return loss.playerId == playerId && loss.raid == raid;
+    return loss.takenBack.empty() && loss.playerId == playerId && loss.raid == raid;
 }
+
+bool isTakenBackOf(const LossToTell& notice, std::int64_t playerId, const std::string& raid) {
+    return !notice.takenBack.empty() && notice.playerId == playerId && notice.raid == raid;
+}
+
+/// The losses that this run noted as counted, by account and raid: a load that names one again, its upload that said
+/// so not stored yet, tells nothing more.
+std::set<std::pair<std::int64_t, std::string>> s_CountedInThisRun;
 
 /// Keeps the loss to tell, in the place of an earlier note of the same raid's loss. A loss that counts here already
 /// stays as it counted until the player has read of it: a charge of the same raid again (its mark found once more, or
 /// charged while the server counted the raid in the way of another) is refused as counted, and tells nothing itself.
 void noteLossToTell(const LossToTell& loss) {
+    if (loss.counted && loss.takenBack.empty()) s_CountedInThisRun.emplace(loss.playerId, loss.raid);
     std::vector<LossToTell> losses = readLossesToTell();
-    const auto same = std::ranges::find_if(
-        losses, [&](const LossToTell& known) { return isLossOf(known, loss.playerId, loss.raid); });
+    const auto same = std::ranges::find_if(losses, [&](const LossToTell& known) { return isSameNotice(known, loss); });
     if (same != losses.end()) {
         if (same->counted && !loss.counted) return;
         *same = loss;
     } else {
         losses.push_back(loss);
     }
-    writeLossesToTell(losses);
+    writeLossesToTell(std::move(losses));
 }
 
 /// Forgets the loss to tell; with `keepCounted`, only the note of a charge that never counted.
@@ -146,7 +183,7 @@ void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepC
     if (std::erase_if(losses, [&](const LossToTell& loss) {
             return isLossOf(loss, playerId, raid) && !(keepCounted && loss.counted);
         }) > 0) {
-        writeLossesToTell(losses);
+        writeLossesToTell(std::move(losses));
     }
 }
 
@@ -158,7 +195,39 @@ void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepC
 /// load of the save, which the registration charged and named, tells the server that the charge is heard.
 std::set<std::pair<std::int64_t, std::string>> s_ChargesTakenFromTheServer;
 
-/// The notices of raids' losses that this run has shown, by raid, so that none is shown twice while it is open.
+/// The defeat that the raid counts as has its charge up, or counts otherwise: the notice of its results taken back,
+/// read, is kept no longer.
+void forgetResultsTakenBackRead(std::int64_t playerId, const std::string& raid) {
+    std::vector<LossToTell> losses = readLossesToTell();
+    if (std::erase_if(losses, [&](const LossToTell& notice) {
+            return notice.read && isTakenBackOf(notice, playerId, raid);
+        }) > 0) {
+        writeLossesToTell(std::move(losses));
+    }
+}
+
+/// The player has read the notice that the raid's results were taken back. While the defeat's charge is still on its
+/// way, the device keeps the notice as read until that charge is up.
+void resultsTakenBackRead(std::int64_t playerId, const std::string& raid) {
+    std::vector<LossToTell> losses = readLossesToTell();
+    const bool charging = PvpManager::awaitsLossReport(raid);
+    for (LossToTell& notice : losses) {
+        if (isTakenBackOf(notice, playerId, raid)) notice.read = true;
+    }
+    std::erase_if(losses, [&](const LossToTell& notice) {
+        return !charging && notice.read && isTakenBackOf(notice, playerId, raid);
+    });
+    writeLossesToTell(std::move(losses));
+}
+
+/// Whether the device tells, or has told, that the raid's results were taken back: the notice says that the raid
+/// counts as a defeat, and the defeat's charge tells nothing more.
+bool toldOfResultsTakenBack(std::int64_t playerId, const std::string& raid) {
+    return std::ranges::any_of(readLossesToTell(),
+                               [&](const LossToTell& notice) { return isTakenBackOf(notice, playerId, raid); });
+}
+
+/// The notices that this run has shown, by what they tell, so that none is shown twice while it is open.
 std::map<std::string, Ref<Dialog>> s_LossNotices;
 
 /// Whether this device began that raid, or a game that marked no device (an older one's raid).
@@ -170,8 +239,15 @@ bool isThisDevicesRaid(const std::string& raid) {
 /// What the notice of a raid's loss says: which raid (this device's last, or one begun on another device), why it
 /// counts lost, and what it cost.
 std::pair<std::string, std::string> lossNoticeTexts(const LossToTell& loss) {
+    if (!loss.takenBack.empty()) {
+        return {LocalizationManager::msg("raid_results_taken_back_title"), LocalizationManager::msg(loss.takenBack)};
+    }
     const bool here = isThisDevicesRaid(loss.raid);
     const std::string medals = std::to_string(loss.medals);
+    if (loss.defeat == raids::kLeftUnreported) {
+        return {LocalizationManager::msg("raid_lost_title"),
+                LocalizationManager::msg("raid_lost_unreported_info", {medals})};
+    }
     if (loss.defeat == raids::kSettledAsDefence) {
         return {
             LocalizationManager::msg("raid_lost_title"),
@@ -193,16 +269,19 @@ std::pair<std::string, std::string> lossNoticeTexts(const LossToTell& loss) {
 /// the loss noted, so that its own load tells of it again; so does the next start after a kill.
 void showLossNotice(const LossToTell& loss) {
     std::erase_if(s_LossNotices, [](const auto& shown) { return shown.second->isClosed(); });
-    if (s_LossNotices.contains(loss.raid)) return;
+    const std::string key = (loss.takenBack.empty() ? "lost " : "taken back ") + loss.raid;
+    if (s_LossNotices.contains(key)) return;
     const auto [title, text] = lossNoticeTexts(loss);
     const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(title, text);
-    s_LossNotices.emplace(loss.raid, notice);
-    DialogManager::whenClosed(notice, [playerId = loss.playerId, raid = loss.raid] {
-        if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
-        // The note is the loss that the notice told: a charge of the same raid since, still on its way, is refused
-        // as counted.
-        forgetLossToTell(playerId, raid);
-    });
+    s_LossNotices.emplace(key, notice);
+    DialogManager::whenClosed(notice,
+                              [playerId = loss.playerId, raid = loss.raid, takenBack = !loss.takenBack.empty()] {
+                                  if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
+                                  if (takenBack) return resultsTakenBackRead(playerId, raid);
+                                  // The note is the loss that the notice told: a charge of the same raid since, still
+                                  // on its way, is refused as counted.
+                                  forgetLossToTell(playerId, raid);
+                              });
 }
 
 /// The raid counts lost here for good. The player hears of it on the homeworld, once the game is up; a reload on its
@@ -234,12 +313,14 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
         Debug::log(fmt::format("PvpManager: the raid's loss counts as the defeat that the server settled ({})", why));
         SaveDataManager::takeBack(charge);
         const int cost = std::atoi(why.substr(std::string_view(reason).size()).c_str());
-        return reportLoss(raid, battleId, std::min(cost, 0), tell, reason);
+        // This device took the raid's results back before a kill, and told why, or tells it still.
+        return reportLoss(raid, battleId, std::min(cost, 0), tell && !toldOfResultsTakenBack(playerId, raid), reason);
     }
     Debug::log(fmt::format("PvpManager: the raid's loss was counted already ({}); its charge is taken back", why));
     // Counted for this device another way (its first charge, or the registration of its next raid), the loss is
     // still to be told as it counted.
     forgetLossToTell(playerId, raid, true);
+    forgetResultsTakenBackRead(playerId, raid);
     const Ref<Player> player = Player::player;
     const bool ours = player && player->playerID == playerId;
     // Where the save names this raid's loss for the server's own charge of it, taken here, taking this charge back
@@ -290,6 +371,7 @@ void reportLoss(const std::string& raid, int battleId, int charge, bool tell, co
         },
         [playerId, raid, lost, tell, defeat](const std::string&) {
             if (tell) tellOfLossCounted(playerId, raid, *lost, defeat);
+            forgetResultsTakenBackRead(playerId, raid);
         });
 }
 
@@ -309,12 +391,23 @@ bool PvpManager::awaitsLossReport(const std::string& raid) {
 }
 
 void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, int risk) {
+    // A load finds the mark of a raid whose results this device took back before a kill, the defeat's charge never
+    // up: unread, that notice gives way to the loss's, which tells the same with the medals that the defeat costs;
+    // read, it is kept, and the loss tells nothing more.
+    std::vector<LossToTell> losses = readLossesToTell();
+    if (std::erase_if(losses, [&](const LossToTell& notice) {
+            return !notice.read && isTakenBackOf(notice, Globals::playerID, raid);
+        }) > 0) {
+        writeLossesToTell(std::move(losses));
+    }
     reportLoss(raid, battleId, risk, true, {});
 }
 
 void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId) {
     std::vector<LossToTell> losses = readLossesToTell();
     std::erase_if(losses, [&](LossToTell& loss) {
+        // The notice of results taken back, read, whose defeat has no charge on its way: counted otherwise.
+        if (!loss.takenBack.empty()) return loss.playerId == playerId && loss.read && !awaitsLossReport(loss.raid);
         // Counted, or charged in this run and still on its way, whose answer tells.
         if (loss.playerId != playerId || loss.counted || awaitsLossReport(loss.raid)) return false;
         // Otherwise a kill took the answer: the save that the server stored holds this device's loss exactly when
@@ -327,12 +420,40 @@ void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t
     writeLossesToTell(losses);
 }
 
+void PvpManager::noteLossesNamedAtLoad(const Value& notes) {
+    const Ref<Player> player = Player::player;
+    if (!notes.isList() || !player || player->playerID != Globals::playerID) return;
+    for (const Value& note : notes.list()) {
+        const std::string raid = note["raid"].isText() ? note["raid"].asText() : std::string();
+        if (raid.empty() || s_CountedInThisRun.contains({player->playerID, raid})) continue;
+        Debug::log(fmt::format("PvpManager: the server counted the raid {} lost for this device", raid));
+        const std::string defeat =
+            note["why"].isText() && note["why"].asText() == raids::kLeftUnreported ? raids::kLeftUnreported : "";
+        tellOfLossCounted(player->playerID, raid, -std::min(note["medals"].asInt(), 0), defeat);
+    }
+}
+
+void PvpManager::tellOfResultsTakenBack(const std::string& raid, const std::string& why) {
+    const Ref<Player> player = Player::player;
+    if (!player || raid.empty()) return;
+    noteLossToTell({.playerId = player->playerID, .raid = raid, .counted = true, .takenBack = why});
+    tellOfRaidLosses();
+}
+
+void PvpManager::noteResultsTakenBackInFront() {
+    for (const auto& [key, notice] : s_LossNotices) {
+        if (!key.starts_with("taken back ") || notice->isClosed() || !notice->isActive()) continue;
+        if (Player::player)
+            resultsTakenBackRead(Player::player->playerID, key.substr(std::string_view("taken back ").size()));
+    }
+}
+
 void PvpManager::tellOfRaidLosses() {
     const Ref<Player> player = Player::player;
     if (!player || !player->m_PlayerDataLoaded) return;
     if ((GameLoader::errorFlags() & GameLoader::kFlagsNeedPlayerData) != 0) return;
     for (const LossToTell& loss : readLossesToTell()) {
-        if (loss.counted && loss.playerId == player->playerID) showLossNotice(loss);
+        if (loss.counted && !loss.read && loss.playerId == player->playerID) showLossNotice(loss);
     }
 }
 

@@ -38,6 +38,7 @@ constexpr int kDefenderSide = 2;
 /// `SaveDataManager::grantReported`): what they did to the save, taken back should the server refuse the report.
 struct ResultsReport {
     std::int64_t playerId = 0;
+    std::string token;
     /// The raid's mark and battle, as its report names them.
     std::string raid;
     int battleId = 0;
@@ -52,20 +53,10 @@ std::map<std::string, ResultsReport> s_ResultsReports;
 /// The token of the results being granted, whose report `handleEndBattle` then writes.
 std::string s_GrantingResults;
 
-/// The notices that a raid's results were taken back, with their reasons, until they close.
-std::vector<std::pair<Ref<Dialog>, std::string>> s_ResultsTakenBackNotices;
-
 /// The notice of a raid's results taken back because its registration was refused for that reason.
 const char* unregisteredNotice(const std::string& why) {
     return why == raids::kAnotherRaidUncounted ? "raid_results_other_raid_uncounted_info"
                                                : "raid_results_unregistered_info";
-}
-
-void tellOfResultsTakenBack(const std::string& why) {
-    std::erase_if(s_ResultsTakenBackNotices, [](const auto& notice) { return notice.first->isClosed(); });
-    const Ref<Dialog> notice = HudCreationManager::homeworldInfoDialog(
-        LocalizationManager::msg("raid_results_taken_back_title"), LocalizationManager::msg(why));
-    s_ResultsTakenBackNotices.emplace_back(notice, why);
 }
 
 /// Takes back what a raid's results did to the save. The player saw them on the raid's victory panel, so the game
@@ -91,7 +82,7 @@ void takeBackRaidResults(const ResultsReport& refused, const char* why) {
         Player::player->announceFigures();
     }
     SaveDataManager::exec();
-    tellOfResultsTakenBack(why);
+    PvpManager::tellOfResultsTakenBack(refused.raid.empty() ? "results " + refused.token : refused.raid, why);
 }
 
 /// The defeat of a raid whose results the server refused, as a defence or as results that it cannot take. The server
@@ -208,6 +199,7 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
     const std::string token =
         SaveDataManager::grantReported([&] { results = SaveDataManager::noteChanges(grant); }, &onResultsReportRefused);
     s_ResultsReports[token] = {.playerId = Globals::playerID,
+                               .token = token,
                                .results = std::move(results),
                                .conditions = std::move(conditions),
                                .storeConditions = std::move(storeConditions)};
@@ -232,18 +224,6 @@ void PvpManager::grantRaidResults(const std::function<void()>& grant, const std:
     }
     Debug::log("PvpManager: the server registered no battle for the raid that ended; its results are taken back");
     takeBackRaidResults(granted, unregisteredNotice(s_RaidRegistration.refusedWhy));
-}
-
-std::vector<std::string> PvpManager::untoldResultsTakenBack() {
-    std::vector<std::string> reasons;
-    for (const auto& [notice, why] : std::exchange(s_ResultsTakenBackNotices, {})) {
-        if (!notice->isClosed() && !notice->isActive()) reasons.push_back(why);
-    }
-    return reasons;
-}
-
-void PvpManager::tellAgainOfResultsTakenBack(const std::vector<std::string>& reasons) {
-    for (const std::string& why : reasons) tellOfResultsTakenBack(why);
 }
 
 void PvpManager::handleEndChallengeBattle(PlayerBattle& battle, int battleId) {

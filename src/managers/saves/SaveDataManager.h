@@ -171,6 +171,10 @@ public:
 
     /// Applies the reply to a load, then calls the callback if there is one.
     static void onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item);
+    /// What the server added, after the rows and the player, to the last answer that loaded the session's own save
+    /// at a start (the raids' losses that it counted for this device, see `PvpManager::noteLossesNamedAtLoad`); null
+    /// once taken, or when it added nothing. A reload reads its answers itself.
+    static Value takeLoadNotes();
 
     // The registry
 

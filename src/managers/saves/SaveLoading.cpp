@@ -7,6 +7,8 @@
 #include "managers/saves/SaveTreeLoader.h"
 #include "wire/SaveFormat.h"
 
+#include <utility>
+
 namespace driftkin {
 
 using namespace saveData;
@@ -29,11 +31,15 @@ std::int64_t playerIdOf(const Value& item) {
     return item[2].asInt64();
 }
 
+/// What the server added to the answer that loaded the session's own save, until it is taken.
+Value s_LoadNotes;
+
 void onIo2LoadCompleteEvent(const Value& item) {
     // Taken out first, because the callback may ask for the same player again.
     const auto request = s_CompleteFunctions.extract(playerIdOf(item));
     if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
     if (request.mapped().cancelled) return;
+    if (playerIdOf(item) == Globals::playerID) s_LoadNotes = item[3];
     SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
 }
 
@@ -82,6 +88,10 @@ void SaveDataManager::cancelLoad(std::int64_t playerId) {
 bool SaveDataManager::isLoadPending(std::int64_t playerId) {
     const auto found = s_CompleteFunctions.find(playerId);
     return found != s_CompleteFunctions.end() && found->second.purgeCount == TransactionManager::s_PurgeAllCount;
+}
+
+Value SaveDataManager::takeLoadNotes() {
+    return std::exchange(s_LoadNotes, Value());
 }
 
 void SaveDataManager::onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item) {

@@ -175,9 +175,9 @@ void countTheRaidInTheWayLost(Call& call, const Value& inTheWay, const std::stri
     const int before = call.saves.record(call.playerId)["medals"].asInt();
     const int after = std::max(0, before + std::min(0, inTheWay["pvpMedalRisk"].asInt()));
     call.db.run(
-        "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charged, charge, counted_for, unseen_by) "
-        "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
-        call.playerId, lost, device, call.now, after - before, raid, call.deviceId);
+        "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charged, charge, counted_for, unseen_by, "
+        "untold_to) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)",
+        call.playerId, lost, device, call.now, after - before, raid, call.deviceId, call.deviceId);
     ValueMap fields{{"medals", after}, {"pvpLostRaid", lost}, {"pvpLossDevice", device}};
     for (const auto& [field, unmarked] : kMarkFields) fields.set(field, unmarked);
     call.saves.setFields(call.playerId, {}, fields);
@@ -318,12 +318,35 @@ void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int
         const auto parts = partsOfMark(raid);
         if (!parts || !isUncounted(context, playerId, raid)) continue;
         settleAsLost(context, battle);
-        context.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", playerId,
-                       raid, parts->first, context.now);
-        const int medals = context.saves.record(playerId)["medals"].asInt();
-        context.saves.setFields(playerId, {},
-                                ValueMap{{"medals", std::max(0, medals + battle["unmarked_risk"].asInt())}});
+        const int before = context.saves.record(playerId)["medals"].asInt();
+        const int after = std::max(0, before + std::min(0, battle["unmarked_risk"].asInt()));
+        context.db.run(
+            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) VALUES (?, ?, ?, ?, ?, "
+            "?)",
+            playerId, raid, parts->first, context.now, after - before, deviceId);
+        context.saves.setFields(playerId, {}, ValueMap{{"medals", after}});
     }
+}
+
+ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId) {
+    ValueList untold;
+    for (const Value& loss : context.db.rows(
+             "SELECT raid, charge, counted_for FROM raid_losses WHERE attacker_id = ? AND untold_to = ? ORDER BY rowid",
+             playerId, deviceId)) {
+        untold.push_back(
+            ValueMap{{"raid", loss["raid"]},
+                     {"medals", std::min(0, loss["charge"].asInt())},
+                     {"why", loss["counted_for"].isNull() ? raids::kLeftUnreported : raids::kRaidInTheWayCountedLost}});
+    }
+    context.db.run("UPDATE raid_losses SET untold_named = 1 WHERE attacker_id = ? AND untold_to = ?", playerId,
+                   deviceId);
+    return untold;
+}
+
+void lossesTold(Context& context, std::int64_t playerId, std::int64_t deviceId) {
+    context.db.run(
+        "UPDATE raid_losses SET untold_to = NULL WHERE attacker_id = ? AND untold_to = ? AND untold_named = 1",
+        playerId, deviceId);
 }
 
 void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId) {
@@ -350,9 +373,11 @@ void keepTheRaidChargesTrue(Context& context, std::int64_t playerId, std::int64_
         const bool namedLater = !namedRow.isNull() && namedRow.asInt64() >= unseen[i]["rowid"].asInt64();
         if (unseen[i]["raid"].asText() == named || namedLater) heard = i + 1;
     }
+    // Heard in the registration's answer, the loss is noted on the device to be told, and the next load need not
+    // name it.
     for (std::size_t i = 0; i < heard; ++i) {
-        context.db.run("UPDATE raid_losses SET unseen_by = NULL WHERE attacker_id = ? AND raid = ?", playerId,
-                       unseen[i]["raid"]);
+        context.db.run("UPDATE raid_losses SET unseen_by = NULL, untold_to = NULL WHERE attacker_id = ? AND raid = ?",
+                       playerId, unseen[i]["raid"]);
     }
     // Medals written before the device heard of the rest lack those charges, which the step puts back on them.
     if (!root.has("medals") || heard == unseen.size()) return;

@@ -182,6 +182,10 @@ void registerRaids(Registry& registry) {
         ALTER TABLE raid_losses ADD COLUMN unseen_by INTEGER;
         ALTER TABLE raid_battles ADD COLUMN unmarked_risk INTEGER;
         ALTER TABLE raid_battles ADD COLUMN unmarked_by INTEGER;
+    )",
+                              R"(
+        ALTER TABLE raid_losses ADD COLUMN untold_to INTEGER;
+        ALTER TABLE raid_losses ADD COLUMN untold_named INTEGER NOT NULL DEFAULT 0;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);

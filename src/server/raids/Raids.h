@@ -41,6 +41,15 @@ void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& b
 /// took while nothing had counted it (its report still to be stored) and that has not counted since is counted lost,
 /// its risk charged in the stored save, since the run that held its report has ended.
 void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// The losses that the server counted for the device in steps of its own (a raid in the way of its registration, a
+/// raid whose mark its next raid took) and that the device may not have heard of: a kill may have taken the answer
+/// that said so, or no answer says so. A load of the player's save names them (`raid`, `medals` as the charge took
+/// them, and `why`: `raids::kRaidInTheWayCountedLost` or `raids::kLeftUnreported`), so that the device tells the
+/// player; they are named again at each of its loads until the device has stored an upload after one that named them,
+/// which it writes once it has taken that load's answer.
+ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// The device's upload is stored: the losses that a load named to it before are noted there to be told.
+void lossesTold(Context& context, std::int64_t playerId, std::int64_t deviceId);
 /// The device has loaded the player's save, which holds the charges of the raids that the server counted lost at its
 /// registrations (`raids::kRaidInTheWayCountedLost`): it has seen them.
 void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId);

@@ -232,6 +232,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
     if (confirmations) confirm(call, *confirmations);
     keepTheRaidMarkTrue(call, call.playerId, markedBefore);
     keepTheRaidChargesTrue(call, call.playerId, call.deviceId, root);
+    lossesTold(call, call.playerId, call.deviceId);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
@@ -243,10 +244,16 @@ ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& 
 /// A game that loads the save first in its run says so (`firstInTheRun`): nothing of that run holds a raid's report
 /// still to go up, so a raid whose report only an earlier run held counts lost. A reload in the run, whose game may
 /// still hold such a report, and an older game say nothing.
+/// The answer names, after the rows and the player, the raids' losses that the server counted for this device and that
+/// it may not have heard of (`lossesUntoldTo`), when there are any; an older game reads the first two.
 ValueList loadMain(Call& call, const std::vector<int>& versions, const std::optional<bool>& firstInTheRun) {
     if (firstInTheRun.value_or(false)) countTheRaidsLeftUnmarked(call, call.playerId, call.deviceId);
     raidChargesSeen(call, call.playerId, call.deviceId);
-    return loadPlayer(call, call.playerId, versions);
+    ValueList answer = loadPlayer(call, call.playerId, versions);
+    if (ValueList untold = lossesUntoldTo(call, call.playerId, call.deviceId); !untold.empty()) {
+        answer.push_back(std::move(untold));
+    }
+    return answer;
 }
 
 /// The rows stay: what one client cannot attach may be sound, and it is the only copy.
