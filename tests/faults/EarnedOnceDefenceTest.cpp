@@ -645,5 +645,45 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackGoUpAtOnce) {
     EXPECT_EQ(settledStars(*this, battle), std::optional<int>(0)) << "settled as the defence";
 }
 
+// A raid won here is refused as a defence that the defender's game settled first; the player closes the victory panel
+// and reads on the homeworld why the win was taken back, and the game is killed before the defeat's charge has gone
+// up, so that the stored save still marks the raid. The raid's own start then charges the defeat, once, and tells
+// nothing more: the player read what became of the raid.
+TEST_F(EarnedOnce, ARaidSettledAsADefenceWhoseNoticeWasReadBeforeAKillIsNotToldAgainAtItsOwnStart) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    const int risk = killedStart([this] {
+        const auto notices = NoticesSeen::listen();
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
+        dynamic_cast<FaultyTransport&>(HttpTransport::current()).faults = nothingReachesTheServer();
+        EarnedOnce::runUntil([&raid] { return Player::player->getMedals() == kRaidersMedals + raid.risk; });
+        DialogManager::onAndroidBackButton();
+        EarnedOnce::runFor(3000);
+        EXPECT_EQ(notices->takenBack("raid_results_settled_as_defence_info"), 1) << "read on the homeworld";
+        EarnedOnce::dismissDialogs();
+        EarnedOnce::runFor(3000);
+        return raid.risk;
+    });
+    ASSERT_LT(risk, 0);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals) << "the defeat uncharged when the game was killed";
+    Clock::advance(std::chrono::milliseconds(kLongestRaid).count());
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(20000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged once";
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk);
+    EXPECT_TRUE(seen->titled("raid_lost_title").empty()) << "not told again what the player read";
+    EXPECT_EQ(seen->takenBack("raid_results_settled_as_defence_info"), 0);
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_TRUE(seen->titled("raid_lost_title").empty() && seen->titled("raid_results_taken_back_title").empty())
+        << "nor after a reload";
+}
+
 }  // namespace
+
 }  // namespace driftkin::test

@@ -346,6 +346,100 @@ TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostAsTheRegistrationDidCo
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true);
 }
 
+/// The losses that the server names to this device at its loads and that no upload of the device has yet said it
+/// heard: a later start would tell them again.
+std::int64_t lossesNamedAgainAtTheNextLoad(EarnedOnce& test, std::int64_t player) {
+    std::int64_t count = 0;
+    test.onServer([&](server::Context& context) {
+        count =
+            context.db.value("SELECT COUNT(*) FROM raid_losses WHERE attacker_id = ? AND untold_to IS NOT NULL", player)
+                .asInt64();
+    });
+    return count;
+}
+
+// The other device's raid, which the server registered and the save marks, began there within a raid's length as that
+// device's calendar has it, so this device's start leaves it to that device; by the server's clock it began longer ago
+// than that. This device then raids: its registration counts the raid in its way lost in its own step, charging its
+// risk, and the game is killed in its battle before the answer that says so comes. The next start tells of both losses
+// once, each with its medals, on the homeworld: the other device's raid, which the registration counted, and this
+// device's, which the start counts; and no later load names them again.
+TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsToldAtTheNextStart) {
+    Save::afterTutorial().prepare(*this);
+    static constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t othersDefender = addPlayer("Other defender", homeworld);
+    const std::int64_t defender = addPlayer("Defender", homeworld);
+    std::uint32_t startedAt = 0;
+    onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        for (const std::int64_t held : {othersDefender, defender}) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           held, player, context.now + 60);
+        }
+        startedAt = static_cast<std::uint32_t>(context.now - 10);
+    });
+    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
+    const std::int64_t othersBattle =
+        callAs(player, "initBattle",
+               {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+            .asInt64();
+    ASSERT_GT(othersBattle, 0);
+    int othersRisk = 0;
+    onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
+                       raids::kLongestRaidSeconds + 100, othersBattle);
+        othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
+
+    killedStart([defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        EXPECT_EQ(Player::player->getMedals(), kMedals) << "the start left the other device's raid to it";
+        // The registration runs on the server; its answer never comes.
+        EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        EarnedOnce::runFor(3000);
+        EXPECT_LE(Game::getInstance()->m_BattleId, 0) << "the game never heard the registration's answer";
+        return 1;
+    });
+    int ownRisk = 0;
+    onServer([&](server::Context& context) { ownRisk = context.saves.record(player)["pvpMedalRisk"].asInt(); });
+    ASSERT_EQ(storedMedalsOf(player), kMedals + othersRisk) << "the registration charged the raid in its way";
+    ASSERT_LT(ownRisk, 0) << "and marked this device's raid";
+
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(5000);
+    pictureTheUnfinishedRaidNotice("raid-in-the-way-told-at-the-start-after-a-kill");
+    dismissDialogs();
+    runFor(10000);
+    dismissDialogs();
+    runFor(10000);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + othersRisk + ownRisk) << "each raid's risk charged once";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "as the game shows";
+    std::vector<std::string> told;
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) {
+        told.push_back(notice.text);
+        EXPECT_TRUE(notice.onTheHomeworld) << notice.text;
+    }
+    std::ranges::sort(told);
+    std::vector<std::string> expected{unfinishedElsewhereText(othersRisk),
+                                      LocalizationManager::msg("raid_unfinished_info", {std::to_string(-ownRisk)})};
+    std::ranges::sort(expected);
+    EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "and not again at the next start";
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 2U) << "nor at a reload";
+}
+
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the
 // save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
 // as won: in the medals, in the battle's settlement, and in what the player is told.
@@ -731,31 +825,50 @@ TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaid
     });
     ASSERT_EQ(registered, 1) << "the second raid registered before the kill";
     std::vector<std::int64_t> battles;
-    int risks = 0;
+    int firstRisk = 0;
+    int secondRisk = 0;
     onServer([&](server::Context& context) {
         for (const Value& row :
              context.db.rows("SELECT id FROM raid_battles WHERE attacker_id = ? ORDER BY id", player)) {
             battles.push_back(row["id"].asInt64());
         }
         // The first raid's risk as the save marked it when the second took its place, and the second's.
-        risks = context.db.value("SELECT unmarked_risk FROM raid_battles WHERE attacker_id = ? ORDER BY id", player)
-                    .asInt() +
-                context.saves.record(player)["pvpMedalRisk"].asInt();
+        firstRisk = context.db.value("SELECT unmarked_risk FROM raid_battles WHERE attacker_id = ? ORDER BY id", player)
+                        .asInt();
+        secondRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
     });
     ASSERT_EQ(battles.size(), 2U);
     EXPECT_EQ(storedMedalsOf(player), kMedals) << "the first raid's results never stored";
-    startAgain();
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(5000);
+    pictureTheUnfinishedRaidNotice("raid-loss-never-recorded-told-at-the-start", "raid_lost_title");
+    dismissDialogs();
     runFor(10000);
     dismissDialogs();
     runFor(10000);
     EXPECT_EQ(raidsThatNothingCounts(*this, player), 0) << "every raid that the server holds counted or marked";
     EXPECT_EQ(settledStars(*this, battles[0]), 0) << "the first raid counted lost";
     EXPECT_EQ(settledStars(*this, battles[1]), 0) << "and the second";
-    EXPECT_LT(risks, 0);
-    EXPECT_EQ(storedMedalsOf(player), kMedals + risks) << "each risk charged once";
+    EXPECT_LT(firstRisk, 0);
+    EXPECT_LT(secondRisk, 0);
+    EXPECT_EQ(storedMedalsOf(player), kMedals + firstRisk + secondRisk) << "each risk charged once";
     EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "the game shows what the server stores";
+    // Each loss is told once, on the homeworld, with what it cost: the first raid as one whose result was never
+    // recorded, the second as the last raid, never finished.
+    const std::vector<NoticesSeen::Seen> unreported = seen->titled("raid_lost_title");
+    ASSERT_EQ(unreported.size(), 1U) << "the first raid's loss told";
+    EXPECT_EQ(unreported[0].text, LocalizationManager::msg("raid_lost_unreported_info", {std::to_string(-firstRisk)}));
+    EXPECT_TRUE(unreported[0].onTheHomeworld);
+    const std::vector<NoticesSeen::Seen> unfinished = seen->titled("raid_unfinished_title");
+    ASSERT_EQ(unfinished.size(), 1U) << "the second raid's loss told";
+    EXPECT_EQ(unfinished[0].text, LocalizationManager::msg("raid_unfinished_info", {std::to_string(-secondRisk)}));
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "neither told again at the next start";
     reloadFromTheServer();
-    EXPECT_EQ(Player::player->getMedals(), kMedals + risks) << "once";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + firstRisk + secondRisk) << "once";
+    runFor(5000);
+    EXPECT_EQ(seen->titled("raid_lost_title").size() + seen->titled("raid_unfinished_title").size(), 2U)
+        << "nor at a reload";
 }
 
 // As the row above, without the kill: after the second raid registers, the server makes the session stale (a raid on
@@ -1033,6 +1146,56 @@ TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnc
     reloadFromTheServer();
     runFor(5000);
     EXPECT_EQ(unfinishedRaidNotices(), 0) << "each told once";
+}
+
+// A game of an earlier version kept the one loss that it had still to tell in a file of its own, in four lines. The
+// start tells it once, with its medals, and the file is gone; once the player has closed the notice, the loss is not
+// told again.
+TEST_F(EarnedOnce, TheLossThatAnEarlierVersionKeptToTellIsToldOnceAndItsFileRemoved) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const std::string earlier = Files::inStorage("raidLossToTell");
+    Files::writeText(earlier, fmt::format("{}\nthe other device@1000\n17\n1\n", player));
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_FALSE(Files::exists(earlier)) << "read once and removed";
+    std::vector<std::string> told;
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) told.push_back(notice.text);
+    EXPECT_EQ(told, std::vector<std::string>{unfinishedElsewhereText(-17)}) << "told with its medals";
+    dismissDialogs();
+    runFor(3000);
+    EXPECT_FALSE(Files::exists(Files::inStorage("raidLossesToTell"))) << "forgotten once read";
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 1U) << "told once";
+}
+
+// A file that holds more notices for one account than a player can honestly leave unread (here 40) keeps the newest
+// 32 of them; another account's, on the same device, stay as they are.
+TEST_F(EarnedOnce, TheLossesThatADeviceKeepsToTellAreCappedPerAccount) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const std::int64_t another = player + 1000;
+    std::string text;
+    for (int raid = 0; raid < 40; ++raid) text += fmt::format("{}\tthe other device@{}\t{}\t1\t\n", player, raid, raid);
+    for (int raid = 0; raid < 3; ++raid) text += fmt::format("{}\tthe other device@{}\t{}\t1\t\n", another, raid, raid);
+    Files::writeText(Files::inStorage("raidLossesToTell"), text);
+    runUntil(&Journey::playing);
+    runFor(3000);
+    std::vector<std::string> own;
+    int others = 0;
+    std::istringstream lines(Files::readText(Files::inStorage("raidLossesToTell")));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string account = line.substr(0, line.find('\t'));
+        if (account == std::to_string(another)) ++others;
+        if (account == std::to_string(player))
+            own.push_back(line.substr(line.find('@') + 1, line.find('\t', line.find('@')) - line.find('@') - 1));
+    }
+    ASSERT_EQ(own.size(), 32U) << "the account's notices capped";
+    EXPECT_EQ(own.front(), "8") << "the oldest gave way";
+    EXPECT_EQ(own.back(), "39");
+    EXPECT_EQ(others, 3) << "another account's kept";
 }
 
 // This device's reload leaves its raid and counts it lost while the save lists a later battle newest: the other

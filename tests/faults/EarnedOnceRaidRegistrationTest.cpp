@@ -187,6 +187,34 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
     EXPECT_EQ(storedLunarOf(defender), kDefendersLunar) << "the defender keeps its lunar";
 }
 
+// As the row before, with the game killed while the victory panel is still in front, so that the notice of why the
+// results are gone never came. The next start tells it once, on the homeworld.
+TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAKillAreToldAtTheNextStart) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    const int toldBeforeTheKill = killedStart([this, player] {
+        const auto notices = NoticesSeen::listen();
+        const std::int64_t defender = aDefenderHeldForARaid(2000);
+        if (!beginARaidThatTheServerRefusesToRegister(player, defender)) return -1;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+        EXPECT_TRUE(refCast<EndBattleDialog>(DialogManager::getActive())) << "the victory panel in front";
+        runFor(3000);
+        return notices->takenBack("raid_results_unregistered_info");
+    });
+    EXPECT_EQ(toldBeforeTheKill, 0) << "killed before the notice came";
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(5000);
+    EXPECT_EQ(seen->takenBack("raid_results_unregistered_info"), 1) << "told at the next start";
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_results_taken_back_title")) {
+        EXPECT_TRUE(notice.onTheHomeworld);
+    }
+    dismissDialogs();
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_EQ(seen->takenBack("raid_results_unregistered_info"), 1) << "once";
+}
+
 // The server cannot take a raid's report at all (here its battle is no longer the player's when the report comes):
 // the upload with the results is refused, they are taken back, and the player is told that the result was not
 // taken, not that the defender's homeworld was closed, which was not so.
