@@ -196,10 +196,11 @@ void Game::onPlayerDataReload() {
     playfield->terminatePendingSelection();
     m_MainHud->clearTargetTile();
     HudManager::resetLoading();
-    // The player must still hear why a raid's results are gone, though this closes the notice that waited for it.
-    // (the device keeps it until the player closes it, and the homeworld tells it again).
+    // The player must still hear why a raid's results are gone, though this closes the notice that waited for it: one
+    // in front has been read, the others wait again, ahead of what the load brings.
     PvpManager::noteResultsTakenBackInFront();
     DialogManager::closeAll();
+    PvpManager::tellAgainOfResultsTakenBack();
     StoreManager::updateStoreItems(*Player::player);
     addEventListener(kEventBattleLogUpdateComplete, this, &Game::handleBattleLogUpdate);
     PvpManager::loadBattleLog();

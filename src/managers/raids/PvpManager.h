@@ -89,6 +89,9 @@ public:
     static void tellOfResultsTakenBack(const std::string& raid, const std::string& why);
     /// Before a reload closes every dialog: a notice of results taken back that is in front has been read.
     static void noteResultsTakenBackInFront();
+    /// Once the reload has closed every dialog: the notices of results taken back that the player has not read wait
+    /// again for the homeworld, ahead of what its load brings.
+    static void tellAgainOfResultsTakenBack();
 
     // ---- Opponents ----
 

@@ -46,9 +46,10 @@ std::string lossKey(const std::string& raid) {
 constexpr char kLossesToTellFile[] = "raidLossesToTell";
 /// Where a game of an earlier version kept the one loss that it had to tell, in four lines.
 constexpr char kEarlierLossToTellFile[] = "raidLossToTell";
-/// The most notices that the device keeps for one account; the oldest give way. Each is a raid that ended, on one of
-/// the few devices of the account, while the player had not yet read of the one before: a raid takes a minute or more,
-/// and each notice comes on the homeworld as soon as its raid ends, so a player reaches a handful at the most.
+/// The most notices that the device keeps for one account; the oldest give way. A notice stands in front of the
+/// homeworld until the player closes it, so no raid begins on this device before the player has read of the last
+/// ones: those that wait are the few of the raids that this start or reload counted, two at most for each (its loss and
+/// its results taken back), a handful in all.
 constexpr std::size_t kMostNoticesPerAccount = 32;
 
 /// A raid's loss charged on this device, or a raid's results taken back here, not yet told.
@@ -434,10 +435,15 @@ void PvpManager::noteLossesNamedAtLoad(const Value& notes) {
 }
 
 void PvpManager::tellOfResultsTakenBack(const std::string& raid, const std::string& why) {
-    const Ref<Player> player = Player::player;
-    if (!player || raid.empty()) return;
-    noteLossToTell({.playerId = player->playerID, .raid = raid, .counted = true, .takenBack = why});
+    if (raid.empty()) return;
+    noteLossToTell({.playerId = Globals::playerID, .raid = raid, .counted = true, .takenBack = why});
     tellOfRaidLosses();
+}
+
+void PvpManager::tellAgainOfResultsTakenBack() {
+    for (const LossToTell& notice : readLossesToTell()) {
+        if (!notice.takenBack.empty() && !notice.read && notice.playerId == Globals::playerID) showLossNotice(notice);
+    }
 }
 
 void PvpManager::noteResultsTakenBackInFront() {
