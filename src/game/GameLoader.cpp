@@ -189,8 +189,8 @@ void askForTheSave(int attempt, bool serverChanged) {
     const auto onReply = [number = s_ReloadNumber, changes = SaveDataManager::changeCount(),
                           refusals = SaveDataManager::refusedUploads(), attempt, sessionsOwnSave](const Value& result) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
-        // The losses that the answer names are noted to be told whichever round it is: the uploads of the next
-        // round tell the server that they were heard.
+        // The losses that the answer names are noted to be told whichever round it is, and the uploads from here on
+        // tell the server that they were heard.
         if (sessionsOwnSave && result[1].isList()) PvpManager::noteLossesNamedAtLoad(result[3]);
         if (sessionsOwnSave && result[1].isList()) return takeTheSave(result, attempt, refusals);
         // An answer that came meanwhile changed the records that are about to be dropped: they are another save's,

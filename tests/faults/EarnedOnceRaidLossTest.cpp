@@ -1171,8 +1171,8 @@ TEST_F(EarnedOnce, TheLossThatAnEarlierVersionKeptToTellIsToldOnceAndItsFileRemo
     EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 1U) << "told once";
 }
 
-// A file that holds more notices for one account than a player can honestly leave unread (here 40) keeps the newest
-// 32 of them; another account's, on the same device, stay as they are.
+// A file that holds more notices for one account than a player can honestly leave unread (here 40) keeps the last
+// 32 noted; another account's, on the same device, stay as they are.
 TEST_F(EarnedOnce, TheLossesThatADeviceKeepsToTellAreCappedPerAccount) {
     Save::afterTutorial().prepare(*this);
     const std::int64_t player = ownPlayer();

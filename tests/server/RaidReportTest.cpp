@@ -1285,7 +1285,13 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevic
             EXPECT_EQ(answer[3][0]["medals"].asInt(), risk);
             EXPECT_EQ(answer[3][0]["why"].asText(), raids::kLeftUnreported);
         }
-        batch(attacker, listOf(save(ValueList{update(std::to_string(attacker.playerId), ValueMap{{"level", 3}})})));
+        // An upload that does not say that the device heard of it leaves it named; one that says so, stored, does not.
+        ValueList entries{update(std::to_string(attacker.playerId), ValueMap{{"level", 3}})};
+        entries.form = ValueList::kArray;
+        batch(attacker, listOf(call(kSave, listOf(0, 1003, entries))));
+        const Value stillNamed = batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))))[1][0][3];
+        EXPECT_EQ(stillNamed.isList() ? stillNamed.list().size() : 0U, c.reported ? 0U : 1U) << c.what;
+        batch(attacker, listOf(call(kSave, listOf(0, 1003, entries, ValueList(), listOf(firstRaid)))));
         EXPECT_TRUE(batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))))[1][0][3].isNull())
             << c.what << ": heard, the loss is named no more";
     }

@@ -176,7 +176,7 @@ public:
     /// session's own save names (`notes`: each with its raid, the medals that its charge took and why it counts) and
     /// which the device may not have heard of: the answer to the registration that counted a raid in its way may have
     /// been lost to a kill, and a raid whose mark the device's next raid took is counted by the start itself. Each is
-    /// noted to be told, unless this run noted it already.
+    /// noted to be told, unless this run noted it already, and the next upload tells the server that it was heard.
     static void noteLossesNamedAtLoad(const Value& notes);
     /// Tells the player, on the homeworld, of each raid's loss that counts and that the player has not read yet, each
     /// once, with what it cost: of this device's last raid, or of one begun on another device, never finished or

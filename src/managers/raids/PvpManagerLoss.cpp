@@ -46,7 +46,7 @@ std::string lossKey(const std::string& raid) {
 constexpr char kLossesToTellFile[] = "raidLossesToTell";
 /// Where a game of an earlier version kept the one loss that it had to tell, in four lines.
 constexpr char kEarlierLossToTellFile[] = "raidLossToTell";
-/// The most notices that the device keeps for one account; the oldest give way. A notice stands in front of the
+/// The most notices that the device keeps for one account; those noted first give way. A notice stands in front of the
 /// homeworld until the player closes it, so no raid begins on this device before the player has read of the last
 /// ones: those that wait are the few of the raids that this start or reload counted, two at most for each (its loss and
 /// its results taken back), a handful in all.
@@ -115,7 +115,7 @@ std::vector<LossToTell> readLossesToTell() {
     return losses;
 }
 
-/// Drops the oldest notices of an account beyond the most that it keeps.
+/// Drops the notices of an account that were noted first, beyond the most that it keeps.
 void capPerAccount(std::vector<LossToTell>& losses) {
     std::map<std::int64_t, std::size_t> left;
     for (const LossToTell& loss : losses) ++left[loss.playerId];
@@ -426,11 +426,15 @@ void PvpManager::noteLossesNamedAtLoad(const Value& notes) {
     if (!notes.isList() || !player || player->playerID != Globals::playerID) return;
     for (const Value& note : notes.list()) {
         const std::string raid = note["raid"].isText() ? note["raid"].asText() : std::string();
-        if (raid.empty() || s_CountedInThisRun.contains({player->playerID, raid})) continue;
-        Debug::log(fmt::format("PvpManager: the server counted the raid {} lost for this device", raid));
-        const std::string defeat =
-            note["why"].isText() && note["why"].asText() == raids::kLeftUnreported ? raids::kLeftUnreported : "";
-        tellOfLossCounted(player->playerID, raid, -std::min(note["medals"].asInt(), 0), defeat);
+        if (raid.empty()) continue;
+        if (!s_CountedInThisRun.contains({player->playerID, raid})) {
+            Debug::log(fmt::format("PvpManager: the server counted the raid {} lost for this device", raid));
+            const std::string defeat =
+                note["why"].isText() && note["why"].asText() == raids::kLeftUnreported ? raids::kLeftUnreported : "";
+            tellOfLossCounted(player->playerID, raid, -std::min(note["medals"].asInt(), 0), defeat);
+        }
+        // Noted in the device's storage, the loss is heard: the next upload says so.
+        SaveDataManager::acknowledgeLossHeard(raid);
     }
 }
 

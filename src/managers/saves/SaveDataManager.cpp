@@ -12,6 +12,8 @@
 #include "wire/Protocol.h"
 #include "wire/SaveFormat.h"
 
+#include <map>
+
 namespace driftkin {
 
 namespace saveData {
@@ -218,6 +220,9 @@ void SaveDataManager::update() {
 
 namespace {
 
+/// The raids' losses that the device says it heard, each with the last upload that said so (0 for none yet).
+std::map<std::string, int> s_LossesHeard;
+
 bool queueUpload(bool evenWhileHeld) {
     using Self = SaveDataManager;
     rewriteWholeRewards();
@@ -231,7 +236,15 @@ bool queueUpload(bool evenWhileHeld) {
     // merge with the server's save takes them back.
     if (s_UploadsHeld && !evenWhileHeld) return false;
     ValueList params = listOf(s_AppVersion, Self::kVersion, std::move(entries));
-    if (!confirmations.empty()) params.emplace_back(std::move(confirmations));
+    if (!confirmations.empty() || !s_LossesHeard.empty()) params.emplace_back(std::move(confirmations));
+    if (!s_LossesHeard.empty()) {
+        ValueList heard;
+        for (auto& [raid, carriedBy] : s_LossesHeard) {
+            heard.emplace_back(raid);
+            carriedBy = s_Uploads;
+        }
+        params.emplace_back(std::move(heard));
+    }
     TransactionManager::queueCall(
         saveFormat::kSave, [upload = s_Uploads](const Value& item) { Self::onUploadAnswered(upload, item); },
         std::move(params));
@@ -309,8 +322,15 @@ void SaveDataManager::onIo2SaveComplete(const Value& item) {
 
 // Answers come in the order of their uploads, and an upload whose batch was dropped gets none. A record that a later
 // upload carries again waits for that one's answer, since it holds everything that this one held.
+void SaveDataManager::acknowledgeLossHeard(const std::string& raid) {
+    s_LossesHeard.try_emplace(raid, 0);
+}
+
 void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     const bool refused = item[0].has(protocol::kItemError);
+    // Said by an upload that is stored, a loss heard is known to the server; a later upload that said it again is
+    // stored as well or refused, alike.
+    if (!refused) std::erase_if(s_LossesHeard, [upload](const auto& heard) { return heard.second == upload; });
     for (const auto& [record, carriedBy] : s_PendingWriteObjects.takeUpTo(upload)) {
         // A refused upload stored nothing, and one that was never answered may not have arrived: their records keep
         // what they had to send, and go up again with the next one.

@@ -19,6 +19,9 @@ using namespace raidbattles;
 
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
+/// The most losses that one upload may say its device heard: those that its loads named since its last upload
+/// stored, a few at the most.
+constexpr std::size_t kMostLossesHeardPerUpload = 100;
 /// The fields of the save that mark a raid under way, and what it would cost lost, with what each holds unmarked.
 const std::pair<const char*, Value> kMarkFields[] = {
     {"pvpBattleOpen", false}, {"pvpBattleDevice", ""}, {"pvpBattleSts", 0}, {"pvpBattleId", 0}, {"pvpMedalRisk", 0}};
@@ -338,15 +341,17 @@ ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t d
                      {"medals", std::min(0, loss["charge"].asInt())},
                      {"why", loss["counted_for"].isNull() ? raids::kLeftUnreported : raids::kRaidInTheWayCountedLost}});
     }
-    context.db.run("UPDATE raid_losses SET untold_named = 1 WHERE attacker_id = ? AND untold_to = ?", playerId,
-                   deviceId);
     return untold;
 }
 
-void lossesTold(Context& context, std::int64_t playerId, std::int64_t deviceId) {
-    context.db.run(
-        "UPDATE raid_losses SET untold_to = NULL WHERE attacker_id = ? AND untold_to = ? AND untold_named = 1",
-        playerId, deviceId);
+void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId, const ValueList& raids) {
+    if (raids.size() > kMostLossesHeardPerUpload) throw Refusal("an upload names too many losses heard");
+    for (const Value& raid : raids) {
+        if (!raid.isText() || raid.asText().size() > kMostMarkLength)
+            throw Refusal("a loss heard is not a raid's mark");
+        context.db.run("UPDATE raid_losses SET untold_to = NULL WHERE attacker_id = ? AND untold_to = ? AND raid = ?",
+                       playerId, deviceId, raid.asText());
+    }
 }
 
 void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId) {
@@ -356,6 +361,11 @@ void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t devic
 
 void keepTheRaidChargesTrue(Context& context, std::int64_t playerId, std::int64_t deviceId, const Value& root) {
     if (!root.isMap()) return;
+    // An upload that names a loss beside its charge was written by a device that heard of it.
+    if (root["pvpLostRaid"].isText()) {
+        context.db.run("UPDATE raid_losses SET untold_to = NULL WHERE attacker_id = ? AND untold_to = ? AND raid = ?",
+                       playerId, deviceId, root["pvpLostRaid"].asText());
+    }
     const ValueList unseen = context.db.rows(
         "SELECT rowid, raid, charge FROM raid_losses WHERE attacker_id = ? AND unseen_by = ? ORDER BY rowid", playerId,
         deviceId);

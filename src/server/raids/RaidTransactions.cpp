@@ -185,7 +185,6 @@ void registerRaids(Registry& registry) {
     )",
                               R"(
         ALTER TABLE raid_losses ADD COLUMN untold_to INTEGER;
-        ALTER TABLE raid_losses ADD COLUMN untold_named INTEGER NOT NULL DEFAULT 0;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);

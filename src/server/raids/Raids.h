@@ -45,11 +45,12 @@ void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int
 /// raid whose mark its next raid took) and that the device may not have heard of: a kill may have taken the answer
 /// that said so, or no answer says so. A load of the player's save names them (`raid`, `medals` as the charge took
 /// them, and `why`: `raids::kRaidInTheWayCountedLost` or `raids::kLeftUnreported`), so that the device tells the
-/// player; they are named again at each of its loads until the device has stored an upload after one that named them,
-/// which it writes once it has taken that load's answer.
+/// player; they are named again at each of its loads until the device says that it heard them (`lossesHeard`), or
+/// names the loss in its save as it does when the registration's answer told it.
 ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId);
-/// The device's upload is stored: the losses that a load named to it before are noted there to be told.
-void lossesTold(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// An upload of the device that the server stores says that the device heard of those losses (their raids' marks),
+/// which a load named to it: it keeps them to tell, and no load names them again.
+void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId, const ValueList& raids);
 /// The device has loaded the player's save, which holds the charges of the raids that the server counted lost at its
 /// registrations (`raids::kRaidInTheWayCountedLost`): it has seen them.
 void raidChargesSeen(Context& context, std::int64_t playerId, std::int64_t deviceId);

@@ -199,9 +199,10 @@ bool hasSoundBeastName(const Value& data) {
 }
 
 /// The save's mark of a raid under way stays true to the raids that the server holds and counts, whatever the upload
-/// wrote of it (see `keepTheRaidMarkTrue`).
+/// wrote of it (see `keepTheRaidMarkTrue`). A fifth parameter names the raids' losses that a load named to the device
+/// and that it has noted to tell (`lossesHeard`); an older game sends four at most.
 void save(Call& call, std::uint32_t appVersion, int version, const ValueList& entries,
-          const std::optional<ValueList>& confirmations) {
+          const std::optional<ValueList>& confirmations, const std::optional<ValueList>& lossesHeardThere) {
     const Value markedBefore = raidMarkOf(call, call.playerId);
     Value root;
     for (const Value& entry : entries) {
@@ -232,7 +233,7 @@ void save(Call& call, std::uint32_t appVersion, int version, const ValueList& en
     if (confirmations) confirm(call, *confirmations);
     keepTheRaidMarkTrue(call, call.playerId, markedBefore);
     keepTheRaidChargesTrue(call, call.playerId, call.deviceId, root);
-    lossesTold(call, call.playerId, call.deviceId);
+    if (lossesHeardThere) lossesHeard(call, call.playerId, call.deviceId, *lossesHeardThere);
 }
 
 ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& versions) {
