@@ -139,10 +139,11 @@ constexpr std::pair<const char*, const char*> kLossNotices[] = {
     {"raid_lost_title", "raid_lost_refused_as_lost_info"},
     {"raid_lost_title", "raid_lost_elsewhere_settled_as_defence_info"},
     {"raid_lost_title", "raid_lost_elsewhere_refused_as_lost_info"},
+    {"raid_lost_title", "raid_lost_unreported_info"},
 };
 
 /// Where a device keeps the raids' losses that it has still to tell, a loss a line, its player and its raid the first
-/// two of the fields apart by tabs.
+/// two of the fields apart by tabs; a line whose sixth field is not empty is the notice of a raid's results taken back.
 constexpr char kLossesToTellFile[] = "raidLossesToTell";
 
 /// The reasons for which a raid's results are taken back, by the keys of their texts.

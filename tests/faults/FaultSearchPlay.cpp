@@ -814,10 +814,11 @@ void FaultSearch::noteProblems(const char* where) {
         std::istringstream lines(Files::readText(kept));
         for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
-            std::string player;
-            std::string raid;
-            if (std::getline(fields, player, '\t') && std::getline(fields, raid, '\t'))
-                appendToTheRecord(s_Record, fmt::format("keeps {} {}", thisDevice(), raid));
+            std::vector<std::string> parts;
+            for (std::string part; std::getline(fields, part, '\t');) parts.push_back(part);
+            const bool takenBack = parts.size() > 5 && !parts[5].empty();
+            if (parts.size() > 1 && !takenBack)
+                appendToTheRecord(s_Record, fmt::format("keeps {} {}", thisDevice(), parts[1]));
         }
     }
 }
