@@ -137,8 +137,8 @@ void FaultSearch::checkWhatThePlayerWasTold(const Schedule& schedule, std::array
     // so each start of the device tells it, and both devices start again after the schedule. Device B's start may
     // not show the player's homeworld (the schedule left B on the other account); then, its last start before killed
     // or cut in the schedule, its notice may never have come in front (the kill came first, or its battle or a load
-    // held the homeworld's notices back). The notice that a raid's results were taken back is the game's in memory
-    // only: a kill of the device that fought the raid may come before it shows, and no later start tells it.
+    // held the homeworld's notices back). The notice that a raid's results were taken back is kept in the device's
+    // storage until the player closes it, as a loss is, so the same holds for it.
     const bool aLossCutPlayed = schedule.aLossCut && !m_RaidMarkedBeforeTheLastStarts.empty();
     const std::array<bool, 2> mayGoUntold{
         false, !m_OtherShowedTheHomeworldAgain &&
