@@ -1239,24 +1239,27 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevic
             player(fmt::format("second defender, {}", c.what), {.medals = medals, .lunar = 9000});
         Clock::advance(kAwhileMillis);
         const Login attacker = player(fmt::format("attacker, {}", c.what), {.medals = medals});
-        ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), firstDefender.playerId) << c.what;
+        // The two defenders are alike, so which of them the search offers first depends on the time of the search.
+        const std::int64_t firstOffered = ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64();
+        ASSERT_TRUE(firstOffered == firstDefender.playerId || firstOffered == secondDefender.playerId) << c.what;
+        const std::int64_t secondOffered =
+            firstOffered == firstDefender.playerId ? secondDefender.playerId : firstDefender.playerId;
         const std::string firstRaid = fmt::format("phone@{}", now());
         const std::int64_t firstBattle =
-            batch(attacker, listOf(registration(attacker, firstDefender.playerId, firstRaid)))[1][0][1].asInt64();
+            batch(attacker, listOf(registration(attacker, firstOffered, firstRaid)))[1][0][1].asInt64();
         ASSERT_GT(firstBattle, 0) << c.what;
         const int risk = storedHomeworld(attacker.playerId)["pvpMedalRisk"].asInt();
         ASSERT_LT(risk, 0);
 
         Clock::advance(60'000);
-        ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondDefender.playerId) << c.what;
+        ASSERT_EQ(ask(attacker, "getRandomPvpOpponent", listOf(0))[1].asInt64(), secondOffered) << c.what;
         const std::string secondRaid = fmt::format("phone@{}", now());
-        EXPECT_GT(
-            batch(attacker, listOf(registration(attacker, secondDefender.playerId, secondRaid)))[1][0][1].asInt64(), 0)
+        EXPECT_GT(batch(attacker, listOf(registration(attacker, secondOffered, secondRaid)))[1][0][1].asInt64(), 0)
             << c.what << ": the next raid registers";
         EXPECT_EQ(storedHomeworld(attacker.playerId)["pvpBattleSts"].asInt64(), now()) << "and takes the mark";
-        const Raid first{.attacker = attacker, .defenderId = firstDefender.playerId, .battleId = firstBattle};
+        const Raid first{.attacker = attacker, .defenderId = firstOffered, .battleId = firstBattle};
         if (c.reported) {
-            EXPECT_TRUE(finalize(first, ValueMap{{"defenderId", firstDefender.playerId},
+            EXPECT_TRUE(finalize(first, ValueMap{{"defenderId", firstOffered},
                                                  {"battleId", firstBattle},
                                                  {"starRating", 7},
                                                  {"lunarStolen", 0},
