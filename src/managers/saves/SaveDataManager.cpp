@@ -320,12 +320,12 @@ void SaveDataManager::onIo2SaveComplete(const Value& item) {
     onUploadAnswered(s_Uploads, item);
 }
 
-// Answers come in the order of their uploads, and an upload whose batch was dropped gets none. A record that a later
-// upload carries again waits for that one's answer, since it holds everything that this one held.
 void SaveDataManager::acknowledgeLossHeard(const std::string& raid) {
     s_LossesHeard.try_emplace(raid, 0);
 }
 
+// Answers come in the order of their uploads, and an upload whose batch was dropped gets none. A record that a later
+// upload carries again waits for that one's answer, since it holds everything that this one held.
 void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     const bool refused = item[0].has(protocol::kItemError);
     // Said by an upload that is stored, a loss heard is known to the server; a later upload that said it again is
