@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /// The names under which save records travel between the client and the server.
 namespace driftkin::saveFormat {
 
@@ -23,6 +25,9 @@ inline constexpr char kRaidReport[] = "finalizeBattle";
 /// report, a battle of someone else's).
 inline constexpr char kReportRefused[] = "the raid's report that the upload holds was refused: ";
 inline constexpr char kReportNotTaken[] = "notTaken";
+/// The most raids whose losses one upload may say its device heard (its fifth parameter); the server refuses an upload
+/// that names more, and a load names no more than that of the losses that it counted for the device.
+inline constexpr std::size_t kMostLossesHeardPerUpload = 100;
 
 // The keys of an entry in an upload.
 inline constexpr char kEntryPath[] = "saveObjectFieldSpecification";

@@ -358,6 +358,46 @@ std::int64_t lossesNamedAgainAtTheNextLoad(EarnedOnce& test, std::int64_t player
     return count;
 }
 
+/// Raids of the player's other games, left unreported, whose losses the server counted for this device in steps of its
+/// own (as a start counts them) and names at its loads until an upload of it says that it heard: their marks.
+std::vector<std::string> lossesUntoldToThisDevice(EarnedOnce& test, std::int64_t player, int count) {
+    const std::string uuid =
+        json::parse(Files::readText(Files::inStorage(PlatformManager::kUserGuidPath)))["uuids"][0]["uuid"].asText();
+    std::vector<std::string> raids;
+    test.onServer([&](server::Context& context) {
+        const std::int64_t device = context.players.findOrAddDevice(uuid).id;
+        for (int n = 0; n < count; ++n) {
+            raids.push_back(
+                PvpManager::raidOfMark("an older phone", static_cast<std::uint32_t>(context.now - 9000 + n)));
+            context.db.run(
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) VALUES (?, ?, ?, "
+                "?, "
+                "?, ?)",
+                player, raids.back(), "an older phone", context.now, 0, device);
+        }
+    });
+    return raids;
+}
+
+// A device heard of more losses than one upload may name (here 150, as from a server that named them all at once).
+// Each upload names at most 100, so the server stores them and the player's progress with them, and those left go up
+// on their own once the first are stored, until the server names none.
+TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersProgress) {
+    Save::afterTutorial().prepare(*this);
+    const std::int64_t player = ownPlayer();
+    startAgain();
+    runFor(10000);
+    for (const std::string& raid : lossesUntoldToThisDevice(*this, player, 150)) {
+        SaveDataManager::acknowledgeLossHeard(player, raid);
+    }
+    addLunar(10);
+    runFor(15000);
+    settle();
+    EXPECT_THAT(takeProblems(), testing::Not(testing::Contains(testing::HasSubstr("was refused"))));
+    EXPECT_EQ(storedLunar(), lunar()) << "the player's progress stored";
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "every loss heard";
+}
+
 // The other device's raid, which the server registered and the save marks, began there within a raid's length as that
 // device's calendar has it, so this device's start leaves it to that device; by the server's clock it began longer ago
 // than that. This device then raids: its registration counts the raid in its way lost in its own step, charging its

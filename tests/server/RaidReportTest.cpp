@@ -1300,6 +1300,95 @@ TEST_F(RaidReports, ARaidWhoseMarkTheSameDevicesNextRaidTookCountsLostAtTheDevic
     }
 }
 
+// The losses that the server counted for a device in steps of its own are named at its loads, a bounded number at a
+// time, until an upload of that device says that it heard of them: a list of at most 100 of the raids' marks, each a
+// text. An upload that names more, or anything else there, is refused whole; one of another account names none of
+// this account's; an older game's upload of four parameters is stored and clears nothing.
+TEST_F(RaidReports, TheLossesThatAnUploadSaysItHeardAreCheckedAndBounded) {
+    constexpr int kUntold = 150;
+    constexpr std::size_t kMostNamed = 100;
+    const Login attacker = player("attacker", {.level = 3});
+    const Login another = player("another account", {.level = 3});
+    const std::string root = std::to_string(attacker.playerId);
+    std::vector<std::string> raids;
+    server->backend().with([&](Context& context) {
+        const std::int64_t device =
+            context.db.value("SELECT id FROM devices WHERE player_id = ?", attacker.playerId).asInt64();
+        for (int n = 0; n < kUntold; ++n) {
+            raids.push_back(fmt::format("phone@{}", 1'800'000'000 + n));
+            context.db.run(
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) VALUES (?, ?, ?, "
+                "?, "
+                "?, ?)",
+                attacker.playerId, raids.back(), "phone", now(), -5, device);
+        }
+    });
+    const auto named = [&] {
+        const Value answer = batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003)))))[1][0];
+        std::vector<std::string> marks;
+        if (answer[3].isList()) {
+            for (const Value& loss : answer[3].list()) marks.push_back(loss["raid"].asText());
+        }
+        return marks;
+    };
+    const std::vector<std::string> first = named();
+    ASSERT_EQ(first.size(), kMostNamed) << "a load names no more than an upload may say it heard";
+    EXPECT_EQ(first.front(), raids.front()) << "the first counted first";
+
+    const auto marks = [](std::size_t count, const std::string& mark) {
+        ValueList list;
+        for (std::size_t n = 0; n < count; ++n) list.emplace_back(mark);
+        return Value(std::move(list));
+    };
+    struct Case {
+        const char* what;
+        Value heard;
+        bool stored;
+        /// Whose upload it is: the other account's names the raid of this one.
+        bool byAnother = false;
+        /// Four parameters, as an older game sends.
+        bool older = false;
+    };
+    const std::vector<Case> cases{
+        {"102 marks", marks(kMostNamed + 2, raids[0]), false},
+        {"a mark beside a number", listOf(raids[0], 42), false},
+        {"a mark of 81 characters", listOf(std::string(81, 'a')), false},
+        {"a map", ValueMap{{"raid", raids[0]}}, false},
+        {"a bare text", Value(raids[0]), false},
+        {"another account's upload naming this account's raid", listOf(raids[0]), true, true},
+        {"an older game's four parameters", Value(), true, false, true},
+    };
+    int level = 3;
+    for (const Case& c : cases) {
+        const Login& uploader = c.byAnother ? another : attacker;
+        ValueList entries{update(std::to_string(uploader.playerId), ValueMap{{"level", level + 1}})};
+        entries.form = ValueList::kArray;
+        ValueList params = listOf(0, 1003, std::move(entries), ValueList());
+        if (!c.older) params.push_back(c.heard);
+        const Value reply = batch(uploader, listOf(call(kSave, std::move(params))))[1][0];
+        EXPECT_EQ(!reply[0].has(kItemError), c.stored) << c.what;
+        if (c.stored && !c.byAnother) ++level;
+        EXPECT_EQ(storedHomeworld(attacker.playerId)["level"].asInt(), level) << c.what << ": the save's step whole";
+        EXPECT_EQ(named(), first) << c.what << ": every loss still named";
+    }
+
+    // Heard in uploads of at most 100 each, of nothing else, the losses are named no more, those named next first.
+    const auto sayHeard = [&](const std::vector<std::string>& raidsHeard) {
+        ValueList entries;
+        entries.form = ValueList::kArray;
+        const Value reply =
+            batch(attacker, listOf(call(kSave, listOf(0, 1003, std::move(entries), ValueList(),
+                                                      ValueList(raidsHeard.begin(), raidsHeard.end())))))[1][0];
+        EXPECT_FALSE(reply[0].has(kItemError));
+    };
+    sayHeard(first);
+    const std::vector<std::string> rest = named();
+    ASSERT_EQ(rest.size(), kUntold - kMostNamed);
+    EXPECT_EQ(rest.front(), raids[kMostNamed]);
+    sayHeard(rest);
+    EXPECT_TRUE(named().empty());
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

@@ -434,7 +434,7 @@ void PvpManager::noteLossesNamedAtLoad(const Value& notes) {
             tellOfLossCounted(player->playerID, raid, -std::min(note["medals"].asInt(), 0), defeat);
         }
         // Noted in the device's storage, the loss is heard: the next upload says so.
-        SaveDataManager::acknowledgeLossHeard(raid);
+        SaveDataManager::acknowledgeLossHeard(player->playerID, raid);
     }
 }
 

@@ -220,8 +220,31 @@ void SaveDataManager::update() {
 
 namespace {
 
-/// The raids' losses that the device says it heard, each with the last upload that said so (0 for none yet).
-std::map<std::string, int> s_LossesHeard;
+/// The raids' losses that the device says it heard, by player and raid, each with the last upload that said so (0 while
+/// none that may still be stored did).
+std::map<std::pair<std::int64_t, std::string>, int> s_LossesHeard;
+
+/// A loss heard of the session's player that no upload on its way names: it makes an upload of its own, or the loss
+/// would be named again at every load until the player's next change goes up.
+bool aLossHeardWaits() {
+    return std::ranges::any_of(
+        s_LossesHeard, [](const auto& heard) { return heard.first.first == Globals::playerID && heard.second == 0; });
+}
+
+/// The losses heard of the session's player that the upload of that number names: those that no upload on its way
+/// names first, then the others, no more than the server takes in one upload. Those left go up with the next ones.
+ValueList writeLossesHeard(int upload) {
+    ValueList heard;
+    for (const bool onItsWay : {false, true}) {
+        for (auto& [loss, carriedBy] : s_LossesHeard) {
+            if (heard.size() >= saveFormat::kMostLossesHeardPerUpload) return heard;
+            if (loss.first != Globals::playerID || (carriedBy != 0) != onItsWay) continue;
+            heard.emplace_back(loss.second);
+            carriedBy = upload;
+        }
+    }
+    return heard;
+}
 
 bool queueUpload(bool evenWhileHeld) {
     using Self = SaveDataManager;
@@ -231,20 +254,16 @@ bool queueUpload(bool evenWhileHeld) {
         std::ranges::any_of(s_Grants, [](const Grant& grant) { return grant.carriedBy == 0 && !grant.held; });
     if (entries.empty() && waiting) ++s_Uploads;
     ValueList confirmations = waiting || !entries.empty() ? writeConfirmations(s_Uploads) : ValueList();
-    if (entries.empty() && confirmations.empty()) return false;
+    const bool heardAlone = entries.empty() && confirmations.empty() && aLossHeardWaits();
+    if (entries.empty() && confirmations.empty() && !heardAlone) return false;
     // A held upload is written and never sent: its records and calls wait as those of a dropped batch do, and the
     // merge with the server's save takes them back.
     if (s_UploadsHeld && !evenWhileHeld) return false;
+    if (heardAlone) ++s_Uploads;
+    ValueList heard = writeLossesHeard(s_Uploads);
     ValueList params = listOf(s_AppVersion, Self::kVersion, std::move(entries));
-    if (!confirmations.empty() || !s_LossesHeard.empty()) params.emplace_back(std::move(confirmations));
-    if (!s_LossesHeard.empty()) {
-        ValueList heard;
-        for (auto& [raid, carriedBy] : s_LossesHeard) {
-            heard.emplace_back(raid);
-            carriedBy = s_Uploads;
-        }
-        params.emplace_back(std::move(heard));
-    }
+    if (!confirmations.empty() || !heard.empty()) params.emplace_back(std::move(confirmations));
+    if (!heard.empty()) params.emplace_back(std::move(heard));
     TransactionManager::queueCall(
         saveFormat::kSave, [upload = s_Uploads](const Value& item) { Self::onUploadAnswered(upload, item); },
         std::move(params));
@@ -265,6 +284,7 @@ bool SaveDataManager::uploadTheRest() {
     // With nothing on its way, an upload that still awaits its answer lost its batch.
     for (const Ref<VEZObject>& record : s_PendingWriteObjects.takeAll()) s_DirtyObjects.add(*record);
     for (Grant& grant : s_Grants) grant.carriedBy = 0;
+    for (auto& [loss, carriedBy] : s_LossesHeard) carriedBy = 0;
     return exec();
 }
 
@@ -320,8 +340,8 @@ void SaveDataManager::onIo2SaveComplete(const Value& item) {
     onUploadAnswered(s_Uploads, item);
 }
 
-void SaveDataManager::acknowledgeLossHeard(const std::string& raid) {
-    s_LossesHeard.try_emplace(raid, 0);
+void SaveDataManager::acknowledgeLossHeard(std::int64_t playerId, const std::string& raid) {
+    s_LossesHeard.try_emplace({playerId, raid}, 0);
 }
 
 // Answers come in the order of their uploads, and an upload whose batch was dropped gets none. A record that a later
@@ -329,8 +349,16 @@ void SaveDataManager::acknowledgeLossHeard(const std::string& raid) {
 void SaveDataManager::onUploadAnswered(int upload, const Value& item) {
     const bool refused = item[0].has(protocol::kItemError);
     // Said by an upload that is stored, a loss heard is known to the server; a later upload that said it again is
-    // stored as well or refused, alike.
-    if (!refused) std::erase_if(s_LossesHeard, [upload](const auto& heard) { return heard.second == upload; });
+    // stored as well or refused, alike. Said by this one refused, or by an earlier one that got no answer, it goes up
+    // again.
+    for (auto heard = s_LossesHeard.begin(); heard != s_LossesHeard.end();) {
+        if (heard->second == upload && !refused) {
+            heard = s_LossesHeard.erase(heard);
+            continue;
+        }
+        if (heard->second != 0 && heard->second <= upload) heard->second = 0;
+        ++heard;
+    }
     for (const auto& [record, carriedBy] : s_PendingWriteObjects.takeUpTo(upload)) {
         // A refused upload stored nothing, and one that was never answered may not have arrived: their records keep
         // what they had to send, and go up again with the next one.
@@ -422,6 +450,8 @@ bool SaveDataManager::keepOwnChanges(const ValueList& rows) {
         }
     }
     keepIntactGrants(overtaken);
+    // The uploads that said so are taken as unstored too: the losses heard go up with the next.
+    for (auto& [loss, carriedBy] : s_LossesHeard) carriedBy = 0;
     for (const Ref<VEZObject>& record : changed) {
         // Left without changes by the server's values or by a reward that was dropped, a record has nothing to send.
         const bool emptied = overtaken.contains(record.get()) || hadChanges.contains(record.get());

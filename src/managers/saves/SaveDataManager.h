@@ -171,10 +171,11 @@ public:
 
     /// Applies the reply to a load, then calls the callback if there is one.
     static void onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item);
-    /// Tells the server, beside each upload from now on until one that says it is stored, that this device heard of
-    /// that raid's loss, which a load's answer named (`PvpManager::noteLossesNamedAtLoad`) and which the device has
-    /// noted to tell, so that no later load names it again.
-    static void acknowledgeLossHeard(const std::string& raid);
+    /// Tells the server, beside the player's uploads from now on until one that says it is stored, that this device
+    /// heard of that raid's loss of the player's, which a load's answer named (`PvpManager::noteLossesNamedAtLoad`) and
+    /// which the device has noted to tell, so that no later load names it again. A loss not yet on its way makes an
+    /// upload of its own, and an upload names at most `saveFormat::kMostLossesHeardPerUpload` of them.
+    static void acknowledgeLossHeard(std::int64_t playerId, const std::string& raid);
     /// What the server added, after the rows and the player, to the last answer that loaded the session's own save
     /// at a start (the raids' losses that it counted for this device, see `PvpManager::noteLossesNamedAtLoad`); null
     /// once taken, or when it added nothing. A reload reads its answers itself.

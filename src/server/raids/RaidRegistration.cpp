@@ -10,6 +10,7 @@
 #include "server/raids/Raids.h"
 #include "wire/Medals.h"
 #include "wire/RaidTime.h"
+#include "wire/SaveFormat.h"
 
 namespace driftkin::server {
 namespace {
@@ -19,9 +20,6 @@ using namespace raidbattles;
 
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
-/// The most losses that one upload may say its device heard: those that its loads named since its last upload
-/// stored, a few at the most.
-constexpr std::size_t kMostLossesHeardPerUpload = 100;
 /// The fields of the save that mark a raid under way, and what it would cost lost, with what each holds unmarked.
 const std::pair<const char*, Value> kMarkFields[] = {
     {"pvpBattleOpen", false}, {"pvpBattleDevice", ""}, {"pvpBattleSts", 0}, {"pvpBattleId", 0}, {"pvpMedalRisk", 0}};
@@ -334,8 +332,9 @@ void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int
 ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId) {
     ValueList untold;
     for (const Value& loss : context.db.rows(
-             "SELECT raid, charge, counted_for FROM raid_losses WHERE attacker_id = ? AND untold_to = ? ORDER BY rowid",
-             playerId, deviceId)) {
+             "SELECT raid, charge, counted_for FROM raid_losses WHERE attacker_id = ? AND untold_to = ? ORDER BY rowid "
+             "LIMIT ?",
+             playerId, deviceId, static_cast<std::int64_t>(saveFormat::kMostLossesHeardPerUpload))) {
         untold.push_back(
             ValueMap{{"raid", loss["raid"]},
                      {"medals", std::min(0, loss["charge"].asInt())},
@@ -345,7 +344,7 @@ ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t d
 }
 
 void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId, const ValueList& raids) {
-    if (raids.size() > kMostLossesHeardPerUpload) throw Refusal("an upload names too many losses heard");
+    if (raids.size() > saveFormat::kMostLossesHeardPerUpload) throw Refusal("an upload names too many losses heard");
     for (const Value& raid : raids) {
         if (!raid.isText() || raid.asText().size() > kMostMarkLength)
             throw Refusal("a loss heard is not a raid's mark");

@@ -46,7 +46,9 @@ void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int
 /// that said so, or no answer says so. A load of the player's save names them (`raid`, `medals` as the charge took
 /// them, and `why`: `raids::kRaidInTheWayCountedLost` or `raids::kLeftUnreported`), so that the device tells the
 /// player; they are named again at each of its loads until the device says that it heard them (`lossesHeard`), or
-/// names the loss in its save as it does when the registration's answer told it.
+/// names the loss in its save as it does when the registration's answer told it. A load names those counted first, as
+/// many as one upload may say it heard (`saveFormat::kMostLossesHeardPerUpload`); the others follow once those are
+/// heard.
 ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId);
 /// An upload of the device that the server stores says that the device heard of those losses (their raids' marks),
 /// which a load named to it: it keeps them to tell, and no load names them again.
