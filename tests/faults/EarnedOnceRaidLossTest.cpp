@@ -370,9 +370,8 @@ std::vector<std::string> lossesUntoldToThisDevice(EarnedOnce& test, std::int64_t
             raids.push_back(
                 PvpManager::raidOfMark("an older phone", static_cast<std::uint32_t>(context.now - 9000 + n)));
             context.db.run(
-                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) VALUES (?, ?, ?, "
-                "?, "
-                "?, ?)",
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
                 player, raids.back(), "an older phone", context.now, 0, device);
         }
     });

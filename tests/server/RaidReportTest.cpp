@@ -1309,7 +1309,6 @@ TEST_F(RaidReports, TheLossesThatAnUploadSaysItHeardAreCheckedAndBounded) {
     constexpr std::size_t kMostNamed = 100;
     const Login attacker = player("attacker", {.level = 3});
     const Login another = player("another account", {.level = 3});
-    const std::string root = std::to_string(attacker.playerId);
     std::vector<std::string> raids;
     server->backend().with([&](Context& context) {
         const std::int64_t device =
@@ -1317,9 +1316,8 @@ TEST_F(RaidReports, TheLossesThatAnUploadSaysItHeardAreCheckedAndBounded) {
         for (int n = 0; n < kUntold; ++n) {
             raids.push_back(fmt::format("phone@{}", 1'800'000'000 + n));
             context.db.run(
-                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) VALUES (?, ?, ?, "
-                "?, "
-                "?, ?)",
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charge, untold_to) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
                 attacker.playerId, raids.back(), "phone", now(), -5, device);
         }
     });
