@@ -378,9 +378,10 @@ std::vector<std::string> lossesUntoldToThisDevice(EarnedOnce& test, std::int64_t
     return raids;
 }
 
-// A device heard of more losses than one upload may name (here 150, as from a server that named them all at once).
-// Each upload names at most 100, so the server stores them and the player's progress with them, and those left go up
-// on their own once the first are stored, until the server names none.
+// A device heard of more losses than one upload may name (here 150, noted heard here as a load notes them: this server
+// names at most 100 at a load, but an older one named them all, and a load may name other losses beside those). Each
+// upload names at most 100, so the server stores them and the player's progress with them, and those left go up on
+// their own once the first are stored, until the server names none.
 TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersProgress) {
     Save::afterTutorial().prepare(*this);
     const std::int64_t player = ownPlayer();
