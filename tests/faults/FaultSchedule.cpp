@@ -528,6 +528,13 @@ void addARaidWithoutABattle(Schedule& schedule) {
 /// replaced.
 constexpr int kADefenceFirstOdds = 2;
 constexpr std::uint32_t kADefenceFirstSeed = 0x704b9d2fU;
+/// How far a defender's medals move before a registration: enough that the risk by them differs by a few medals.
+constexpr int kFewestDefendersMedalsMoved = 40;
+constexpr int kMoreDefendersMedalsMoved = 111;
+/// One such raid in this many has its defender's medals moved, from a generator of this seed, under which the fixed
+/// seed of the shape keeps its defender's medals.
+constexpr int kADefenceFirstMedalsMovedOdds = 2;
+constexpr std::uint32_t kADefenceFirstMedalsMovedSeed = 0x1d8e4b51U;
 
 void addADefenceSettledBeforeTheReport(Schedule& schedule) {
     ShapeDraws below(schedule, kADefenceFirstSeed, kADefenceFirstOdds);
@@ -537,6 +544,10 @@ void addADefenceSettledBeforeTheReport(Schedule& schedule) {
     raid->theDefenceSettlesFirst = true;
     raid->registrationFault = FaultyTransport::kPass;
     raid->reportFault = FaultyTransport::kPass;
+    // Now and then, from a generator of its own, the defender's medals move before the registration, so that the
+    // defeat's cost that the refusal answers differs from the risk that the game reckoned as the battle began.
+    ShapeDraws moved(schedule, kADefenceFirstMedalsMovedSeed, kADefenceFirstMedalsMovedOdds);
+    if (moved) raid->defendersMedalsMoved = kFewestDefendersMedalsMoved + moved(kMoreDefendersMedalsMoved);
 }
 
 /// Now and then the player's one raid is cut by a kill of its device once the server has registered it, and the other
@@ -606,7 +617,8 @@ void addARaidInTheWayOver(Schedule& schedule) {
 /// Now and then the player's one raid, on this device, is fought to its end while every upload from its report on is
 /// refused, and the player raids a second homeworld at once from the same device: its registration takes the place of
 /// the first raid's mark while nothing has counted that raid, and the device is killed just after the answer. Only
-/// the device's next start can count the first raid then, by the risk that its mark held. Drawn from a generator of its
+/// the device's next start can count the first raid then, by the risk that its mark held; a reload in place of the
+/// kill must leave it to the report that the run still holds. Drawn from a generator of its
 /// own, whose seed is one under which none of the fixed seeds draws it, so that they play as they did; only a raid that
 /// `theRaidToShape` gives, with no loss cut after it, takes it. Its device, its registration's and its report's faults
 /// and its kill are replaced.
@@ -614,6 +626,10 @@ constexpr int kTheNextRaidOverAReportOdds = 2;
 constexpr std::uint32_t kTheNextRaidOverAReportSeed = 0x25c0d3ecU;
 /// Soon enough after the registration's answer that the battle is still on, and nothing more of the device's stored.
 constexpr int kKilledAfterTheNextRegistrationMillis = 500;
+/// One such schedule in this many has the next raid reloaded after its registration rather than killed, from a
+/// generator of this seed, under which the fixed seed that draws the next raid keeps its kill.
+constexpr int kTheNextRaidReloadedOdds = 2;
+constexpr std::uint32_t kTheNextRaidReloadedSeed = 0x4b1f6c27U;
 
 void addTheNextRaidOverAReport(Schedule& schedule) {
     ShapeDraws below(schedule, kTheNextRaidOverAReportSeed, kTheNextRaidOverAReportOdds);
@@ -625,12 +641,22 @@ void addTheNextRaidOverAReport(Schedule& schedule) {
     raid->reportFault = FaultyTransport::kPass;
     raid->killedAfterMillis.reset();
     raid->uploadsRefusedFromTheReport = true;
-    const Step next{.action = Action::kRaidAnother,
-                    .amount = 1 + below(kMostOwnChange),
-                    .pauseMillis = below(kShortPauseMillis),
-                    .killedAfterMillis = kKilledAfterTheNextRegistrationMillis,
-                    .onASecondHomeworld = true,
-                    .overAReportStillToBeStored = true};
+    Step next{.action = Action::kRaidAnother,
+              .amount = 1 + below(kMostOwnChange),
+              .pauseMillis = below(kShortPauseMillis),
+              .killedAfterMillis = kKilledAfterTheNextRegistrationMillis,
+              .onASecondHomeworld = true,
+              .overAReportStillToBeStored = true};
+    // Now and then, from a generator of its own, a reload comes in place of the kill: the reload's load, not a start,
+    // must leave the first raid, whose report the run still holds, uncounted, and count the second lost by the risk
+    // that the stored save holds for it. The second defender's medals move before the registration, so that the
+    // server's risk, which the registration writes into the save, differs from the game's.
+    ShapeDraws reloaded(schedule, kTheNextRaidReloadedSeed, kTheNextRaidReloadedOdds);
+    if (reloaded) {
+        next.killedAfterMillis.reset();
+        next.reloadedAfterTheRegistration = true;
+        next.defendersMedalsMoved = kFewestDefendersMedalsMoved + reloaded(kMoreDefendersMedalsMoved);
+    }
     schedule.steps.insert(schedule.steps.begin() + (raid - schedule.steps.data()) + 1, next);
 }
 
@@ -846,6 +872,8 @@ std::vector<std::string> shapesOf(const Schedule& schedule) {
         "two-raids-at-once");
     add(any(&Step::medalsLostBehindTheRegistration), "raid-in-the-way-over");
     add(any(&Step::overAReportStillToBeStored), "next-raid-over-a-report");
+    add(any(&Step::reloadedAfterTheRegistration), "next-raid-reloaded");
+    add(any([](const Step& step) { return step.defendersMedalsMoved != 0; }), "defenders-medals-moved");
     add(any(&Step::aGiftOpensAsTheDefenceSettles), "defence-beside-a-gift");
     add(schedule.aLossCut.has_value(), "loss-cut");
     add(any([](const Step& step) { return step.rewardsFault != FaultyTransport::kPass; }), "reward-raced");
@@ -928,11 +956,17 @@ std::string describe(const Schedule& schedule) {
         }
         if (step.onASecondHomeworld) text.insert(text.size() - 1, ", on a homeworld other than the raider's");
         if (step.uploadsRefusedFromTheReport) text.insert(text.size() - 1, ", every upload refused from its report on");
+        if (step.defendersMedalsMoved != 0) {
+            text.insert(text.size() - 1, fmt::format(", the defender's medals moved by {} as its registration leaves",
+                                                     step.defendersMedalsMoved));
+        }
         if (step.overAReportStillToBeStored) {
             text.insert(
                 text.size() - 1,
-                ", begun on the same device while the first raid's report is still to be stored, the batches of "
-                "its registration untouched, killed just after the registration's answer");
+                fmt::format(
+                    ", begun on the same device while the first raid's report is still to be stored, the "
+                    "batches of its registration untouched, {} just after the registration's answer",
+                    step.reloadedAfterTheRegistration ? "the session made stale and every batch passing" : "killed"));
         }
         const bool killedAfterTheAnswer = step.medalsLostBehindTheRegistration || step.overAReportStillToBeStored;
         if (step.medalsLostBehindTheRegistration) {

@@ -128,6 +128,15 @@ struct Step {
     /// For the raid that comes next on the same device: the batches of its registration pass, and the device is
     /// killed just after the registration's answer, before anything else of its is stored.
     bool overAReportStillToBeStored = false;
+    /// For such a next raid: in place of the kill, the server makes the device's session stale just after the
+    /// registration's answer, and the device's batches pass from then on, so that the reload loads the save while the
+    /// first raid's report, which the run still holds, is yet to be stored. The reload leaves the second raid.
+    bool reloadedAfterTheRegistration = false;
+    /// For a raid by the player: the defender's medals on the server move by this much once the game has loaded the
+    /// defender's homeworld, just before the registration leaves (a raid on the defender elsewhere settled meanwhile),
+    /// so that the battle is registered with other medals than the game reckoned its risk by, and the defeat's cost by
+    /// the battle's medals differs from that risk. None when 0.
+    int defendersMedalsMoved = 0;
 };
 
 /// A start after a schedule for two that counts the player's raid lost, killed around the batch that carries the loss;
@@ -210,7 +219,9 @@ std::string describe(const Schedule& schedule);
 /// by a reload before the other device's ("raid-left-by-a-reload"), begun once the hold is over
 /// ("raid-without-a-battle"), its report coming after the defence settled ("defence-settled-first"), on a second
 /// homeworld beside the other device's raid ("two-raids-at-once"), or once the other device's raid is over
-/// ("raid-in-the-way-over"), or on the same device over a report still to be stored ("next-raid-over-a-report"); a
+/// ("raid-in-the-way-over"), or on the same device over a report still to be stored ("next-raid-over-a-report"),
+/// reloaded after that next raid's registration ("next-raid-reloaded"), its defender's medals moved before its
+/// registration ("defenders-medals-moved"); a
 /// defence left to settle ("defence-left"), settled
 /// beside a gift ("defence-beside-a-gift"); a loss cut ("loss-cut"); and the edges: a reward's batch spoiled while the
 /// other device takes it ("reward-raced"), a gift at a reload's last round ("gift-at-the-last-round"), a move cut by

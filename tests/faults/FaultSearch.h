@@ -327,6 +327,9 @@ protected:
     /// the server did not register, has the faults that the schedule drew back, and its device is killed as the step
     /// ends. The raider's settlement is the call that the defender's game makes from its battle log, made for it here.
     void reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults);
+    /// Moves the defender's medals on the server by that much just before the batch that registers the raid leaves,
+    /// once the game has loaded the defender's homeworld and reckoned its risk.
+    void moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by);
 
     /// Settles the defence left unreported in the session that the device holds, as a start does when it loads the
     /// battle log, beside a gift of lunar whose check goes in the settlement's batch; the player loses medals of their

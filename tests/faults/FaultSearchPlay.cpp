@@ -349,6 +349,8 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         for (std::size_t batch = 0; batch < kBatchesOfTheMark && batch < m_Transport->faults.size(); ++batch)
             m_Transport->faults[batch] = FaultyTransport::kPass;
     }
+    if (step.defendersMedalsMoved != 0)
+        moveTheDefendersMedalsAsTheRegistrationLeaves(defender, step.defendersMedalsMoved);
     const long registrationsBefore = m_Calls->count(kInitBattle);
     if (step.medalsLostBehindTheRegistration) {
         // The homeworld's load, the registration and the uploads after it go up as they are.
@@ -419,6 +421,23 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
             if (s_MedalsBehindTheRegistration.lost) notePlayed("medals-behind-the-registration");
         }
         if (answered() && step.overAReportStillToBeStored && game->m_BattleId > 0) notePlayed("next-raid-registered");
+        if (step.reloadedAfterTheRegistration && answered() && !ledger.raidEnded) {
+            // The first raid's results never came on the device, so its run holds no report to keep: killed, as
+            // where no reload is drawn.
+            m_KilledDuringTheMove = true;
+            return;
+        }
+        if (step.reloadedAfterTheRegistration && answered()) {
+            // The batches pass from here on; the server makes the session stale, and the device's next call finds
+            // it so and loads the save again, which leaves the battle, before anything else of its is stored.
+            m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kPass);
+            onServer([this](server::Context& context) { context.players.requireReload(m_Player); });
+            playOn(kComeBackPatienceMillis, [&] { return !game->m_Battle && playingAsThePlayer(); });
+            if (!game->m_Battle) notePlayed("next-raid-reloaded");
+            playOn(kComeBackPatienceMillis,
+                   [] { return GameLoader::errorFlags() == GameLoader::kFlagsNoError && playing(); });
+            return;
+        }
     }
     if (step.restAfterStep >= 0 && !step.restAfterItsResults) {
         // A few seconds into the battle, the other device takes its turns; back, the device learns whether its
@@ -469,6 +488,26 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     playOn(kComeBackPatienceMillis,
            [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
     if (step.theDefenceSettlesFirst) reportOnceTheDefenceIsSettled(won, *keptFaults);
+}
+
+void FaultSearch::moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by) {
+    // The batch that registers the battle may have a wish of its own, or a later batch (the report's) one: the
+    // move goes first, and the other wish stands after it. A wish set before a raid's step has fired by now, so
+    // none waits for a batch that leaves before the registration.
+    auto earlier = std::make_shared<std::pair<std::string, std::function<void()>>>(
+        std::exchange(m_Transport->beforeBatchWith, kInitBattle), std::exchange(m_Transport->beforeThatBatch, nullptr));
+    m_Transport->beforeThatBatch = [this, defender, by, earlier] {
+        onServer([&](server::Context& context) {
+            const int medals = context.saves.record(defender)["medals"].asInt();
+            context.saves.setFields(defender, {}, ValueMap{{"medals", std::max(0, medals + by)}});
+        });
+        notePlayed("defenders-medals-moved");
+        auto& [name, wish] = *earlier;
+        if (!wish) return;
+        if (name == kInitBattle) return wish();
+        m_Transport->beforeBatchWith = name;
+        m_Transport->beforeThatBatch = std::move(wish);
+    };
 }
 
 void FaultSearch::reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults) {

@@ -138,10 +138,12 @@ void FaultSearch::searchTwo(std::uint32_t seed) {
     const bool aRaidLeftByAReload =
         std::ranges::any_of(schedule.steps, [](const Step& step) { return step.restAfterStep >= 0; });
     const bool medalsLostAsADefenceSettles = std::ranges::any_of(schedule.steps, &Step::aGiftOpensAsTheDefenceSettles);
-    // And where a raid that never counted must cost nothing, a win refused as a defence must cost its defeat, or a
-    // raid in the way of the other device's must cost its risk once.
+    // And where a raid that never counted must cost nothing, a win refused as a defence must cost its defeat, a
+    // raid in the way of the other device's must cost its risk once, or a raid that a reload leaves must cost the
+    // risk that the stored save holds.
     const bool aRaidWhoseCostMustShow = std::ranges::any_of(schedule.steps, [](const Step& step) {
-        return step.beginsOnceTheHoldIsOver || step.theDefenceSettlesFirst || step.medalsLostBehindTheRegistration;
+        return step.beginsOnceTheHoldIsOver || step.theDefenceSettlesFirst || step.medalsLostBehindTheRegistration ||
+               step.reloadedAfterTheRegistration;
     });
     if ((!schedule.steps.empty() && schedule.steps.front().theOtherStartsDuringIt) || aRaidLeftByAReload ||
         medalsLostAsADefenceSettles || aRaidWhoseCostMustShow) {
