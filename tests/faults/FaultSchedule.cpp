@@ -325,8 +325,7 @@ void addARaidByThePlayer(Schedule& schedule) {
     // the raid to come before any step of that device's. Drawn from a generator of its own, whose seed is one under
     // which neither the fixed seed with a raid by the player nor the seeds of 1 to 300 that found the faults of those
     // raids draw such a start, so that they play as they did.
-    std::mt19937 startDuring(schedule.seed ^ kStartDuringTheRaidSeed);
-    if (std::uniform_int_distribution<int>(0, kStartDuringTheRaidOdds - 1)(startDuring) == 0) {
+    if (ShapeDraws(schedule, kStartDuringTheRaidSeed, kStartDuringTheRaidOdds)) {
         step.theOtherStartsDuringIt = true;
         at = 0;
     }
@@ -336,9 +335,8 @@ void addARaidByThePlayer(Schedule& schedule) {
     // which leaves the battle. The other device then raids, and as its results come, before they have gone up, the
     // first device loads the save that marks that raid under way. A device that took the raid for its own then would
     // count the other's raid lost on top of its win.
-    std::mt19937 leftByAReload(schedule.seed ^ kRaidLeftByAReloadSeed);
-    if (std::uniform_int_distribution<int>(0, kRaidLeftByAReloadOdds - 1)(leftByAReload) == 0 &&
-        !step.theOtherStartsDuringIt && !step.killedAfterMillis) {
+    if (ShapeDraws(schedule, kRaidLeftByAReloadSeed, kRaidLeftByAReloadOdds) && !step.theOtherStartsDuringIt &&
+        !step.killedAfterMillis) {
         const int first = step.device;
         const int other = kOtherDevice - first;
         Step left = step;
@@ -431,10 +429,9 @@ void addADefenceLeftToSettle(Schedule& schedule) {
     schedule.killAfterMillis = below(kLongestKillDelayMillis);
     // Now and then, from a generator of its own, the defence is settled in a session of the device's own, beside a
     // gift that the other device takes first, in place of the reload, the raid and the reward.
-    std::mt19937 beside(schedule.seed ^ kSettledBesideAGiftSeed);
-    if (std::uniform_int_distribution<int>(0, kSettledBesideAGiftOdds - 1)(beside) == 0) {
+    if (ShapeDraws beside(schedule, kSettledBesideAGiftSeed, kSettledBesideAGiftOdds); beside) {
         Step settling{.action = Action::kForcedReload,
-                      .amount = 1 + std::uniform_int_distribution<int>(0, kMostOwnChange - 1)(beside),
+                      .amount = 1 + beside(kMostOwnChange),
                       .aGiftOpensAsTheDefenceSettles = true};
         // The batches around the settlement pass, as a fault on the way would take the gift out of its batch.
         settling.nextFaults.assign(kBatchesBesideTheSettlement, FaultyTransport::kPass);
