@@ -136,9 +136,11 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //   the mark of a raid that counts already not written again by an upload, together with the refusal of the same
 //     device's loss again in a later upload (both left out, so that a start counts the raid lost twice and the
 //     server takes both charges; either one alone keeps the medals right): seed 428627, whose device B counts device
-//     A's raid lost, A then uploading its own mark of it. The refusal alone is found by its row only: the server
-//     clears a raid's mark in the step that counts its loss and keeps it from being written again, so no load of
-//     either device finds a raid marked whose loss counts, and no device reports the same loss again in a later upload
+//     A's raid lost, A then uploading its own mark of it. No load of either device finds a raid marked whose loss
+//     counts (the server clears the mark in the step that counts the loss and keeps it from being written again),
+//     but the registration of a device's next raid counts a raid in its way lost for that device: the refusal alone
+//     is found by seeds 502161 and 508518, whose device A's own report of that loss, written at a reload before the
+//     registration, arrives after it (its charge taken twice: 43 medals where 83 in 502161)
 //   the loss of a raid whose registration registered no battle refused, the refusal's mark kept (taken and charged):
 //     seed 1360, whose device A begins its raid once the raider's homeworld is no longer held for the player, so that
 //     the server answers the registration without a battle, and is killed while the battle runs, after the upload that
@@ -168,8 +170,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     180241, 190, 400639, 406664 and 428627 find it too, where a reload closes the notice of a loss counted for
 //     device A (180241, 406664) or B (the others) and no load or start after it tells the loss again
 //   a raid's loss that counts here kept to tell when a later charge of the same raid is refused as counted (forgotten
-//     with the refusal): seed 502161, whose device A counts B's raid lost at a reload, the registration of A's own
-//     raid then counting it lost for A before that loss's upload arrives, which is refused; the loss goes untold
+//     with the refusal): seeds 502161 and 508518, whose device A counts B's raid lost at a reload, the registration
+//     of A's own raid then counting it lost for A before that loss's upload arrives, which is refused; the loss goes
+//     untold
 //   a raid in the way of another device's registration, begun longer ago than a raid lasts, counted lost in the step
 //     that registers the new raid (refused as in the way while it may still go on): seed 2021, whose device B's raid,
 //     won, waits with its report's batch refused late while device A waits longer than a raid lasts and raids a second
@@ -185,6 +188,19 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     back with the refused loss's charge): seed 508518, whose device A's forced reload counts device B's raid lost,
 //     that upload refused on the way until A's own raid has registered and so counted B's raid itself; the uploads
 //     after the refusal named no loss, and the server put B's risk back on medals that held it (40 where 79)
+//   the raids left unmarked counted only at a load that is the first of its run (counted at every load, a reload's
+//     too): seed 523, whose device A's won raid has every upload refused from its report on while A raids a second
+//     homeworld at once, and whose session the server makes stale just after that registration's answer; the
+//     reload's load counts the first raid lost, whose report the run still holds, and A tells of its results taken
+//     back for a reason that the server's counts do not give
+//   a raid that a reload leaves charged by the medals at risk that the loaded save holds (by the raiding game's own
+//     reckoning as the battle began): seed 523 as well, whose second defender's medals move before the registration,
+//     so that the risk that the registration writes into the save differs from the game's; A's notice names the
+//     game's figure (41 medals where 23 were at risk)
+//   a win refused as a defence charged by the defeat's cost that the refusal answers (by the raiding game's own
+//     reckoning of the risk): seed 187, whose device B wins its raid without a connection until the raider has
+//     settled it as a defence, the defender's medals having moved by 147 before the registration; B's notice names
+//     39 medals where the defeat cost 16
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -196,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U));
+                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
