@@ -480,6 +480,120 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
     EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 2U) << "nor at a reload";
 }
 
+// The other device's raid, which the server registered and the save marks, began longer ago than a raid lasts, and
+// nothing has counted it: this device's start counts it lost, and that loss's upload is refused on the way until this
+// device's next raid registers, which counts the raid in its way lost and charges its risk in its own step. The game
+// takes that charge from the registration's answer, and is killed before it hears the server refuse the start's loss
+// as counted: `onTheWay` is what becomes of the upload that carries it. The next start holds the risk of the raid in
+// the way charged once, and this device's raid, killed in its battle, charged its own; each loss is told once.
+void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOnce& test,
+                                                                        FaultyTransport::Fault onTheWay) {
+    static constexpr int kMedals = 100;
+    const std::int64_t player = test.ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
+    const std::int64_t defender = test.addPlayer("Defender", homeworld);
+    std::uint32_t startedAt = 0;
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
+        for (const std::int64_t held : {othersDefender, defender}) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           held, player, context.now + 60);
+        }
+        startedAt = static_cast<std::uint32_t>(context.now - raids::kLongestRaidSeconds - 100);
+    });
+    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
+    const std::int64_t othersBattle =
+        test.callAs(player, "initBattle",
+                    {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+            .asInt64();
+    ASSERT_GT(othersBattle, 0);
+    int othersRisk = 0;
+    test.onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
+                       raids::kLongestRaidSeconds + 100, othersBattle);
+        othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
+
+    test.killedStart(
+        [&] {
+            EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the start counts the raid in the way lost";
+            Player& self = *Player::player;
+            for (int slot = 0; slot < 6; ++slot) {
+                self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+            }
+            if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+            const Ref<Game> game = Game::getInstance();
+            EarnedOnce::runUntil([&game] { return game->m_BattleId > 0; });
+            EXPECT_GT(game->m_BattleId, 0) << "the registration's answer came";
+            EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "before the refusal of the start's loss";
+            FaultyTransport& line = EarnedOnce::spoil({onTheWay}, saveFormat::kSave, "finalizeBattle");
+            bool ran = false;
+            line.afterServerRan = [&ran] { ran = true; };
+            EarnedOnce::runUntil([&line] { return line.faults.empty(); });
+            EarnedOnce::runFor(100);
+            EXPECT_TRUE(line.faults.empty()) << "the loss's upload went";
+            EXPECT_EQ(ran, onTheWay == FaultyTransport::kNoReply) << "and the server ran it exactly where it got it";
+            EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "and the game never heard its refusal";
+            EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
+            return 1;
+        },
+        [] {
+            // The start's loss is refused on the way until the raid's registration leaves, and once more should it
+            // ride in the registration's batch.
+            FaultyTransport& line =
+                EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(50, FaultyTransport::kRefuseCall),
+                                  saveFormat::kSave, "finalizeBattle");
+            line.beforeBatchWith = "initBattle";
+            line.beforeThatBatch = [&line] { line.faults = {FaultyTransport::kRefuseCall}; };
+        });
+    bool countedByTheRegistration = false;
+    int ownRisk = 0;
+    test.onServer([&](server::Context& context) {
+        countedByTheRegistration =
+            !context.db
+                 .value("SELECT counted_for FROM raid_losses WHERE attacker_id = ? AND raid = ?", player, othersRaid)
+                 .isNull();
+        ownRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    ASSERT_TRUE(countedByTheRegistration) << "the registration counted the raid in its way";
+    ASSERT_EQ(test.storedMedalsOf(player), kMedals + othersRisk) << "and charged it once";
+    ASSERT_LT(ownRisk, 0) << "and marked this device's raid";
+
+    const auto seen = NoticesSeen::listen();
+    test.startAgain();
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EarnedOnce::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    EXPECT_EQ(test.storedMedalsOf(player), kMedals + othersRisk + ownRisk) << "each raid's risk charged once";
+    EXPECT_EQ(Player::player->getMedals(), test.storedMedalsOf(player)) << "as the game shows";
+    std::vector<std::string> told;
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) told.push_back(notice.text);
+    std::ranges::sort(told);
+    std::vector<std::string> expected{unfinishedElsewhereText(othersRisk),
+                                      LocalizationManager::msg("raid_unfinished_info", {std::to_string(-ownRisk)})};
+    std::ranges::sort(expected);
+    EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(test, player), 0) << "and not again at the next start";
+    EarnedOnce::reloadFromTheServer();
+    EarnedOnce::runFor(5000);
+    EXPECT_EQ(Player::player->getMedals(), kMedals + othersRisk + ownRisk) << "nor charged again by a load";
+    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 2U) << "nor told again";
+}
+
+TEST_F(EarnedOnce, ARaidInTheWayChargedByTheRegistrationCostsItsRiskOnceWhenAKillTakesTheLossBeforeItLeaves) {
+    Save::afterTutorial().prepare(*this);
+    aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(*this, FaultyTransport::kDropRequest);
+}
+
+TEST_F(EarnedOnce, ARaidInTheWayChargedByTheRegistrationCostsItsRiskOnceWhenAKillTakesTheRefusalOfItsLoss) {
+    Save::afterTutorial().prepare(*this);
+    aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(*this, FaultyTransport::kNoReply);
+}
+
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the
 // save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
 // as won: in the medals, in the battle's settlement, and in what the player is told.
