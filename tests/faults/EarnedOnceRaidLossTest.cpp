@@ -205,10 +205,10 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 /// device's raid on the homeworld, after the victory panel. The other device's report of the old raid, coming late, is
 /// refused as counted lost. With `foundByAReload`, this device loads the save again first, which finds the raid in
 /// the way over and counts it lost itself; that upload is refused on the way until the registration has counted the
-/// raid, and is then refused as counted: the raid still costs its risk once, and the uploads after it are not charged
-/// it again.
+/// raid, `refusedInTheBattle` times more from the registration's batch on, and is then refused as counted: the raid
+/// still costs its risk once, and the uploads after it are not charged it again.
 void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo,
-                                                    bool foundByAReload = false) {
+                                                    bool foundByAReload = false, std::size_t refusedInTheBattle = 1) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
     const auto notices = NoticesSeen::listen();
@@ -249,7 +249,9 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         FaultyTransport& line = EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(50, FaultyTransport::kRefuseCall),
                                                   saveFormat::kSave, "finalizeBattle");
         line.beforeBatchWith = "initBattle";
-        line.beforeThatBatch = [&line] { line.faults = {FaultyTransport::kRefuseCall}; };
+        line.beforeThatBatch = [&line, refusedInTheBattle] {
+            line.faults = std::deque<FaultyTransport::Fault>(refusedInTheBattle, FaultyTransport::kRefuseCall);
+        };
         test.makeTheSessionStale(player);
         TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
         EarnedOnce::waitForTheForcedReload(player);
@@ -257,8 +259,13 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         ASSERT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the reload counts the raid in the way lost";
     }
     ASSERT_TRUE(EarnedOnce::beginARaidOnAutomatic(defender));
-    // The battle waits for the answer to a loss on its way.
-    if (foundByAReload) EarnedOnce::runUntil([&othersRaid] { return !PvpManager::awaitsLossReport(othersRaid); });
+    // The battle waits for the answer to a loss on its way; the player answers the message of a lost connection that
+    // three refusals in a row bring.
+    if (foundByAReload) {
+        EarnedOnce::playOnFor(std::chrono::minutes(10),
+                              [&othersRaid] { return !PvpManager::awaitsLossReport(othersRaid); });
+        ASSERT_FALSE(PvpManager::awaitsLossReport(othersRaid)) << "the loss's upload went up in the end";
+    }
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         EarnedOnce::frame();
     }
@@ -344,6 +351,13 @@ TEST_F(EarnedOnce, ARaidHereWhileTheOtherDevicesRaidEndedUnreportedCountsThatOne
 TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostAsTheRegistrationDidCostsItsRiskOnce) {
     Save::afterTutorial().prepare(*this);
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true);
+}
+
+// As above, the reload's loss refused on the way six times more from the registration on, so that the battle ends
+// before the server refuses that loss as counted: the medals that the raid wins are reckoned from medals charged once.
+TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostWinsItsMedalsFromTheRiskChargedOnce) {
+    Save::afterTutorial().prepare(*this);
+    aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true, 6);
 }
 
 /// The losses that the server names to this device at its loads and that no upload of the device has yet said it

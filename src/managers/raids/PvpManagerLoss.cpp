@@ -196,6 +196,12 @@ void forgetLossToTell(std::int64_t playerId, const std::string& raid, bool keepC
 /// load of the save, which the registration charged and named, tells the server that the charge is heard.
 std::set<std::pair<std::int64_t, std::string>> s_ChargesTakenFromTheServer;
 
+/// The server's charges of raids that it counted lost as it registered the next raid, while this device's own loss of
+/// the same raid, charged here already, was still on its way, by player and raid. The medals hold that raid's charge
+/// once, this device's; the server refuses that loss as counted, and its charge is taken back then, and the server's
+/// taken in its place. A load of the save meanwhile brings the server's charge itself.
+std::map<std::pair<std::int64_t, std::string>, int> s_ServerChargesBehindALoss;
+
 /// The defeat that the raid counts as has its charge up, or counts otherwise: the notice of its results taken back,
 /// read, is kept no longer.
 void forgetResultsTakenBackRead(std::int64_t playerId, const std::string& raid) {
@@ -328,10 +334,18 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
     // must leave that naming; a later loss named since stays as it is.
     const bool namedForTheServersCharge = ours && s_ChargesTakenFromTheServer.contains({playerId, raid}) &&
                                           player->m_PlayerSaveData->getPvpLostRaid() == raid;
+    const auto behind = s_ServerChargesBehindALoss.find({playerId, raid});
+    const std::optional<int> serversCharge =
+        behind != s_ServerChargesBehindALoss.end() ? std::optional(behind->second) : std::nullopt;
+    if (behind != s_ServerChargesBehindALoss.end()) s_ServerChargesBehindALoss.erase(behind);
     SaveDataManager::takeBack(charge);
     if (ours) {
         player->settleRaidCountedLost(raid, 0);
-        if (namedForTheServersCharge) player->nameRaidLossCountedByTheServer(raid);
+        if (serversCharge) {
+            player->takeRaidCountedLostByTheServer(raid, *serversCharge);
+        } else if (namedForTheServersCharge) {
+            player->nameRaidLossCountedByTheServer(raid);
+        }
     }
 }
 
@@ -371,6 +385,8 @@ void reportLoss(const std::string& raid, int battleId, int charge, bool tell, co
             onLossReportRefused(playerId, raid, battleId, why, charge, *lost, tell, defeat);
         },
         [playerId, raid, lost, tell, defeat](const std::string&) {
+            // Stored, this loss's charge is the one that the save holds.
+            s_ServerChargesBehindALoss.erase({playerId, raid});
             if (tell) tellOfLossCounted(playerId, raid, *lost, defeat);
             forgetResultsTakenBackRead(playerId, raid);
         });
@@ -382,6 +398,13 @@ void takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
     Debug::log(
         fmt::format("PvpManager: the server counted the raid {} in the way lost as it registered this one", raid));
     s_ChargesTakenFromTheServer.emplace(player->playerID, raid);
+    if (PvpManager::awaitsLossReport(raid)) {
+        // This device charged the raid's loss itself, and that loss, still on its way, will be refused as counted:
+        // taking the server's charge now as well would leave the medals charged twice until then, for every figure
+        // reckoned from them meanwhile (the medals that the raid under way wins).
+        s_ServerChargesBehindALoss[{player->playerID, raid}] = charge;
+        return tellOfLossCounted(player->playerID, raid, -std::min(charge, 0));
+    }
     tellOfLossCounted(player->playerID, raid, player->takeRaidCountedLostByTheServer(raid, charge));
 }
 
@@ -405,6 +428,8 @@ void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, in
 }
 
 void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId) {
+    std::erase_if(s_ServerChargesBehindALoss,
+                  [playerId](const auto& waiting) { return waiting.first.first == playerId; });
     std::vector<LossToTell> losses = readLossesToTell();
     std::erase_if(losses, [&](LossToTell& loss) {
         // The notice of results taken back, read, whose defeat has no charge on its way: counted otherwise.
