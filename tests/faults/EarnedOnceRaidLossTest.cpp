@@ -412,6 +412,31 @@ TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersPro
     EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "every loss heard";
 }
 
+/// After a start that followed a kill in this device's raid, whose registration counted the other device's raid in its
+/// way lost: each raid's risk charged once, as the game shows, each loss told once on the homeworld with its own
+/// medals, and neither named again at the next load nor told or charged again at a reload.
+void eachRaidInTheWayAndKilledChargedAndToldOnce(EarnedOnce& test, const NoticesSeen& seen, int medals, int othersRisk,
+                                                 int ownRisk) {
+    const std::int64_t player = test.ownPlayer();
+    EXPECT_EQ(test.storedMedalsOf(player), medals + othersRisk + ownRisk) << "each raid's risk charged once";
+    EXPECT_EQ(Player::player->getMedals(), test.storedMedalsOf(player)) << "as the game shows";
+    std::vector<std::string> told;
+    for (const NoticesSeen::Seen& notice : seen.titled("raid_unfinished_title")) {
+        told.push_back(notice.text);
+        EXPECT_TRUE(notice.onTheHomeworld) << notice.text;
+    }
+    std::ranges::sort(told);
+    std::vector<std::string> expected{unfinishedElsewhereText(othersRisk),
+                                      LocalizationManager::msg("raid_unfinished_info", {std::to_string(-ownRisk)})};
+    std::ranges::sort(expected);
+    EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(test, player), 0) << "and not again at the next start";
+    EarnedOnce::reloadFromTheServer();
+    EarnedOnce::runFor(5000);
+    EXPECT_EQ(seen.titled("raid_unfinished_title").size(), 2U) << "nor at a reload";
+    EXPECT_EQ(Player::player->getMedals(), medals + othersRisk + ownRisk) << "nor charged again";
+}
+
 // The other device's raid, which the server registered and the save marks, began there within a raid's length as that
 // device's calendar has it, so this device's start leaves it to that device; by the server's clock it began longer ago
 // than that. This device then raids: its registration counts the raid in its way lost in its own step, charging its
@@ -476,22 +501,7 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
     runFor(10000);
     dismissDialogs();
     runFor(10000);
-    EXPECT_EQ(storedMedalsOf(player), kMedals + othersRisk + ownRisk) << "each raid's risk charged once";
-    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "as the game shows";
-    std::vector<std::string> told;
-    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) {
-        told.push_back(notice.text);
-        EXPECT_TRUE(notice.onTheHomeworld) << notice.text;
-    }
-    std::ranges::sort(told);
-    std::vector<std::string> expected{unfinishedElsewhereText(othersRisk),
-                                      LocalizationManager::msg("raid_unfinished_info", {std::to_string(-ownRisk)})};
-    std::ranges::sort(expected);
-    EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
-    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "and not again at the next start";
-    reloadFromTheServer();
-    runFor(5000);
-    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 2U) << "nor at a reload";
+    eachRaidInTheWayAndKilledChargedAndToldOnce(*this, *seen, kMedals, othersRisk, ownRisk);
 }
 
 // The other device's raid, which the server registered and the save marks, began longer ago than a raid lasts, and
@@ -582,20 +592,7 @@ void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOn
     EarnedOnce::runFor(10000);
     EarnedOnce::dismissDialogs();
     EarnedOnce::runFor(10000);
-    EXPECT_EQ(test.storedMedalsOf(player), kMedals + othersRisk + ownRisk) << "each raid's risk charged once";
-    EXPECT_EQ(Player::player->getMedals(), test.storedMedalsOf(player)) << "as the game shows";
-    std::vector<std::string> told;
-    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) told.push_back(notice.text);
-    std::ranges::sort(told);
-    std::vector<std::string> expected{unfinishedElsewhereText(othersRisk),
-                                      LocalizationManager::msg("raid_unfinished_info", {std::to_string(-ownRisk)})};
-    std::ranges::sort(expected);
-    EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
-    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(test, player), 0) << "and not again at the next start";
-    EarnedOnce::reloadFromTheServer();
-    EarnedOnce::runFor(5000);
-    EXPECT_EQ(Player::player->getMedals(), kMedals + othersRisk + ownRisk) << "nor charged again by a load";
-    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 2U) << "nor told again";
+    eachRaidInTheWayAndKilledChargedAndToldOnce(test, *seen, kMedals, othersRisk, ownRisk);
 }
 
 TEST_F(EarnedOnce, ARaidInTheWayChargedByTheRegistrationCostsItsRiskOnceWhenAKillTakesTheLossBeforeItLeaves) {
