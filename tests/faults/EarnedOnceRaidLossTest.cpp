@@ -507,9 +507,10 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
 // The other device's raid, which the server registered and the save marks, began longer ago than a raid lasts, and
 // nothing has counted it: this device's start counts it lost, and that loss's upload is refused on the way until this
 // device's next raid registers, which counts the raid in its way lost and charges its risk in its own step. The game
-// takes that charge from the registration's answer, and is killed before it hears the server refuse the start's loss
-// as counted: `onTheWay` is what becomes of the upload that carries it. The next start holds the risk of the raid in
-// the way charged once, and this device's raid, killed in its battle, charged its own; each loss is told once.
+// hears of that charge in the registration's answer, its medals holding the raid's charge once, and is killed before
+// it hears the server refuse the start's loss as counted: `onTheWay` is what becomes of the upload that carries it. The
+// next start holds the risk of the raid in the way charged once, and this device's raid, killed in its battle, charged
+// its own; each loss is told once.
 void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOnce& test,
                                                                         FaultyTransport::Fault onTheWay) {
     static constexpr int kMedals = 100;
@@ -553,13 +554,15 @@ void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOn
             EarnedOnce::runUntil([&game] { return game->m_BattleId > 0; });
             EXPECT_GT(game->m_BattleId, 0) << "the registration's answer came";
             EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "before the refusal of the start's loss";
+            EXPECT_EQ(Player::player->getMedals(), kMedals + othersRisk)
+                << "the raid in the way charged once meanwhile";
             FaultyTransport& line = EarnedOnce::spoil({onTheWay}, saveFormat::kSave, "finalizeBattle");
             bool ran = false;
             line.afterServerRan = [&ran] { ran = true; };
             EarnedOnce::runUntil([&line] { return line.faults.empty(); });
             EarnedOnce::runFor(100);
             EXPECT_TRUE(line.faults.empty()) << "the loss's upload went";
-            EXPECT_EQ(ran, onTheWay == FaultyTransport::kNoReply) << "and the server ran it exactly where it got it";
+            EXPECT_EQ(ran, onTheWay == FaultyTransport::kNoReply) << "and the server ran it exactly when it got it";
             EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "and the game never heard its refusal";
             EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
             return 1;
