@@ -310,6 +310,11 @@ void tellOfLossCounted(std::int64_t playerId, const std::string& raid, int lost,
 /// told.
 void onLossReportRefused(std::int64_t playerId, const std::string& raid, int battleId, const std::string& why,
                          const SaveDataManager::NotedChanges& charge, int lost, bool tell, const std::string& defeat) {
+    // Whatever the refusal, this loss no longer holds the server's charge back.
+    const auto behind = s_ServerChargesBehindALoss.find({playerId, raid});
+    const std::optional<int> serversCharge =
+        behind != s_ServerChargesBehindALoss.end() ? std::optional(behind->second) : std::nullopt;
+    if (behind != s_ServerChargesBehindALoss.end()) s_ServerChargesBehindALoss.erase(behind);
     if (why == saveFormat::kReportNotTaken) {
         Debug::log("PvpManager: the server could not take a raid's loss; it stays counted here");
         if (tell) tellOfLossCounted(playerId, raid, lost, defeat);
@@ -334,10 +339,6 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
     // must leave that naming; a later loss named since stays as it is.
     const bool namedForTheServersCharge = ours && s_ChargesTakenFromTheServer.contains({playerId, raid}) &&
                                           player->m_PlayerSaveData->getPvpLostRaid() == raid;
-    const auto behind = s_ServerChargesBehindALoss.find({playerId, raid});
-    const std::optional<int> serversCharge =
-        behind != s_ServerChargesBehindALoss.end() ? std::optional(behind->second) : std::nullopt;
-    if (behind != s_ServerChargesBehindALoss.end()) s_ServerChargesBehindALoss.erase(behind);
     SaveDataManager::takeBack(charge);
     if (ours) {
         player->settleRaidCountedLost(raid, 0);
@@ -428,6 +429,8 @@ void PvpManager::reportRaidCountedLost(const std::string& raid, int battleId, in
 }
 
 void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId) {
+    // The loaded save holds the server's charges that waited for this device's own losses of those raids: should such
+    // a loss still be refused after the load, its refusal takes back its own charge and no more.
     std::erase_if(s_ServerChargesBehindALoss,
                   [playerId](const auto& waiting) { return waiting.first.first == playerId; });
     std::vector<LossToTell> losses = readLossesToTell();
