@@ -412,6 +412,46 @@ TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersPro
     EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "every loss heard";
 }
 
+/// The other device's raid, registered by the server and marked in the save as begun `markedAgo` seconds ago by that
+/// device's calendar, and longer ago than a raid lasts by the server's clock; the player holds `medals`, and a second
+/// homeworld is held for this device's raid.
+struct RaidInTheWay {
+    std::string raid;
+    std::int64_t battle = 0;
+    int risk = 0;
+    /// The homeworld held for this device's raid.
+    std::int64_t defender = 0;
+};
+RaidInTheWay aRaidInTheWayOverByTheServersClock(EarnedOnce& test, int medals, std::int64_t markedAgo) {
+    RaidInTheWay inTheWay;
+    const std::int64_t player = test.ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", medals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
+    inTheWay.defender = test.addPlayer("Defender", homeworld);
+    std::uint32_t startedAt = 0;
+    test.onServer([&](server::Context& context) {
+        context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
+        for (const std::int64_t held : {othersDefender, inTheWay.defender}) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           held, player, context.now + 60);
+        }
+        startedAt = static_cast<std::uint32_t>(context.now - markedAgo);
+    });
+    inTheWay.raid = PvpManager::raidOfMark("the other device", startedAt);
+    inTheWay.battle =
+        test.callAs(player, "initBattle",
+                    {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", inTheWay.raid}}})[1]
+            .asInt64();
+    if (inTheWay.battle <= 0) return inTheWay;
+    test.onServer([&](server::Context& context) {
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
+                       raids::kLongestRaidSeconds + 100, inTheWay.battle);
+        inTheWay.risk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    return inTheWay;
+}
+
 /// After a start that followed a kill in this device's raid, whose registration counted the other device's raid in its
 /// way lost: each raid's risk charged once, as the game shows, each loss told once on the homeworld with its own
 /// medals, and neither named again at the next load nor told or charged again at a reload.
@@ -447,32 +487,11 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
     Save::afterTutorial().prepare(*this);
     static constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t othersDefender = addPlayer("Other defender", homeworld);
-    const std::int64_t defender = addPlayer("Defender", homeworld);
-    std::uint32_t startedAt = 0;
-    onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        for (const std::int64_t held : {othersDefender, defender}) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           held, player, context.now + 60);
-        }
-        startedAt = static_cast<std::uint32_t>(context.now - 10);
-    });
-    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
-    const std::int64_t othersBattle =
-        callAs(player, "initBattle",
-               {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
-            .asInt64();
-    ASSERT_GT(othersBattle, 0);
-    int othersRisk = 0;
-    onServer([&](server::Context& context) {
-        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
-                       raids::kLongestRaidSeconds + 100, othersBattle);
-        othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
-    });
-    ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
+    const RaidInTheWay inTheWay = aRaidInTheWayOverByTheServersClock(*this, kMedals, 10);
+    ASSERT_GT(inTheWay.battle, 0);
+    ASSERT_LT(inTheWay.risk, 0) << "the other device's raid marked with its risk";
+    const int othersRisk = inTheWay.risk;
+    const std::int64_t defender = inTheWay.defender;
 
     killedStart([defender] {
         Player& self = *Player::player;
@@ -515,32 +534,12 @@ void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOn
                                                                         FaultyTransport::Fault onTheWay) {
     static constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
-    const std::int64_t defender = test.addPlayer("Defender", homeworld);
-    std::uint32_t startedAt = 0;
-    test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        for (const std::int64_t held : {othersDefender, defender}) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           held, player, context.now + 60);
-        }
-        startedAt = static_cast<std::uint32_t>(context.now - raids::kLongestRaidSeconds - 100);
-    });
-    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
-    const std::int64_t othersBattle =
-        test.callAs(player, "initBattle",
-                    {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
-            .asInt64();
-    ASSERT_GT(othersBattle, 0);
-    int othersRisk = 0;
-    test.onServer([&](server::Context& context) {
-        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?",
-                       raids::kLongestRaidSeconds + 100, othersBattle);
-        othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
-    });
-    ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
+    const RaidInTheWay inTheWay = aRaidInTheWayOverByTheServersClock(test, kMedals, raids::kLongestRaidSeconds + 100);
+    ASSERT_GT(inTheWay.battle, 0);
+    ASSERT_LT(inTheWay.risk, 0) << "the other device's raid marked with its risk";
+    const std::string& othersRaid = inTheWay.raid;
+    const int othersRisk = inTheWay.risk;
+    const std::int64_t defender = inTheWay.defender;
 
     test.killedStart(
         [&] {
