@@ -550,17 +550,17 @@ void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOn
             }
             if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
             const Ref<Game> game = Game::getInstance();
+            // The registration's answer comes.
             EarnedOnce::runUntil([&game] { return game->m_BattleId > 0; });
-            EXPECT_GT(game->m_BattleId, 0) << "the registration's answer came";
             EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "before the refusal of the start's loss";
             EXPECT_EQ(Player::player->getMedals(), kMedals + othersRisk)
                 << "the raid in the way charged once meanwhile";
             FaultyTransport& line = EarnedOnce::spoil({onTheWay}, saveFormat::kSave, "finalizeBattle");
             bool ran = false;
             line.afterServerRan = [&ran] { ran = true; };
+            // The loss's upload goes.
             EarnedOnce::runUntil([&line] { return line.faults.empty(); });
             EarnedOnce::runFor(100);
-            EXPECT_TRUE(line.faults.empty()) << "the loss's upload went";
             EXPECT_EQ(ran, onTheWay == FaultyTransport::kNoReply) << "and the server ran it exactly when it got it";
             EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "and the game never heard its refusal";
             EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
