@@ -1474,5 +1474,82 @@ TEST_F(EarnedOnce, ARaidWonHereThatTheOtherDeviceCountsLostWhileItsResultsWaitCo
     EXPECT_EQ(Player::player->getMedals(), medals) << "in the game as on the server";
 }
 
+// The other device won a raid whose results the server refused as a defence that the defender's game had settled
+// first, and that device was killed before it charged the defeat: the stored save still marks the raid, begun longer
+// ago than a raid lasts, and the server counts the loss without its charge. This device's start finds the mark; the
+// upload with the loss is refused once on the way, the player finds lunar and closes the window, so that the loss and
+// the find leave in the closing game's last batch, which the server refuses with what the defeat costs. The closing
+// game charges that defeat in an upload of its own, queued as that answer came, and ends only once it is answered:
+// the find is stored, the defeat charged once, and the next start charges nothing more.
+TEST_F(EarnedOnce, ARaidsLossRefusedAsADefenceInTheClosingBatchIsChargedBeforeTheGameEnds) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kMedals = 100;
+    constexpr int kFound = 7;
+    const std::int64_t player = ownPlayer();
+    const int risk = medals::rankChange(kMedals, kMedals, false);
+    // The battle notes the medals that the raid began with, by which the server reckons what its defeat costs.
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, risk, kLongestRaid.count());
+    std::string raid;
+    std::int64_t defender = 0;
+    onServer([&](server::Context& context) {
+        const Value stored = context.saves.record(player);
+        raid = PvpManager::raidOfMark(stored["pvpBattleDevice"].asText(), stored["pvpBattleSts"].asUint());
+        defender = context.db.value("SELECT defender_id FROM raid_battles WHERE id = ?", battle).asInt64();
+        context.db.run("UPDATE raid_battles SET battle_time = battle_time - ? WHERE id = ?", raids::kLongestRaidSeconds,
+                       battle);
+        context.saves.setFields(player, {}, ValueMap{{"pvpBattleId", battle}});
+    });
+    ASSERT_TRUE(
+        callAs(defender, "finalizeBattle",
+               {ValueMap{{"defenderId", defender}, {"battleId", battle}, {"starRating", 0}, {"lunarStolen", 0}}})[1]
+            .asBool())
+        << "the defender settles the raid as a defence won";
+    const Value refused = callAs(player, "finalizeBattle",
+                                 {ValueMap{{"defenderId", defender},
+                                           {"battleId", battle},
+                                           {"starRating", 7},
+                                           {"lunarStolen", 0},
+                                           {"raid", raid},
+                                           {raids::kChargesItsDefeat, true}}});
+    ASSERT_EQ(refused[2].asText(), raids::kSettledAsDefence) << "the other device's results refused as the defence";
+    const int defeat = refused[3].asInt();
+    ASSERT_LT(defeat, 0);
+    const auto charged = [this, player, &raid] {
+        Value row;
+        onServer([&](server::Context& context) {
+            row = context.db.value("SELECT charged FROM raid_losses WHERE attacker_id = ? AND raid = ?", player, raid);
+        });
+        return row.isNull() ? -1 : row.asInt();
+    };
+    ASSERT_EQ(charged(), 0) << "the loss counted without its charge";
+    const int lunarBefore = storedLunarOf(player);
+
+    const int lunar = std::stoi(playEarlierStart([this, &raid] {
+        spoil({FaultyTransport::kRefuseCall}, "io2Save", "finalizeBattle");
+        runUntil([] { return SaveDataManager::refusedUploads() > 0; });
+        // The loss waits for the next upload, which the close sends.
+        SaveDataManager::setNoSaveTimeInSecs(600);
+        runUntil(&Journey::playing);
+        runFor(2000);
+        dismissDialogs();
+        EXPECT_TRUE(PvpManager::awaitsLossReport(raid)) << "the loss still waits, for the closing batch";
+        addLunar(kFound);
+        closeTheWindow();
+        EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return std::to_string(EarnedOnce::lunar());
+    }));
+    ASSERT_EQ(lunar, lunarBefore + kFound);
+    EXPECT_EQ(storedLunarOf(player), lunar) << "the find stored before the game ended";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + defeat) << "the defeat charged once";
+    EXPECT_EQ(charged(), 1) << "the loss charged";
+    startAgain();
+    runFor(10000);
+    dismissDialogs();
+    EXPECT_EQ(storedMedalsOf(player), kMedals + defeat) << "and not again at the next start";
+    EXPECT_EQ(Player::player->getMedals(), kMedals + defeat);
+    EXPECT_EQ(EarnedOnce::lunar(), lunar);
+}
+
 }  // namespace
 }  // namespace driftkin::test
