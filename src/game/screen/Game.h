@@ -298,6 +298,8 @@ private:
     void flushWhileAway();
     /// While the closing game's frames run: recovers the session, should it have been lost, and sends the rest.
     void finishWhileClosing();
+    /// Queues the ping whose answer tells that every upload queued ahead of it has been answered.
+    void queueSuspendPing();
     void stopFlushingWhileAway();
 
     // Battles
@@ -355,6 +357,10 @@ private:
     bool m_SuspendHandlersAdded = false;
     /// The closing game recovered its session: what is left goes up again, with a ping whose answer ends the wait.
     bool m_ResendOnClose = false;
+    /// The latest upload when the last ping was queued, and whether a closing game has had that ping's answer: an
+    /// upload queued since by an answer of its batch goes up behind another ping before the game ends.
+    int m_UploadAheadOfSuspendPing = 0;
+    bool m_SuspendPingAnswered = false;
 };
 
 }  // namespace driftkin

@@ -59,7 +59,7 @@ void Game::onDeactivateHandler() {
     application.setSystemIdleMode(IdleMode::kKeepAwake);
     application.setExecuteInBackground(true);
     SaveDataManager::exec();
-    TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
+    queueSuspendPing();
     TransactionManager::flush();
     // The frame driver rests while the app is away, and a batch that was under way would hold these back for good.
     application.nativeStage().addEventListener(Event::ENTER_FRAME, this, &Game::flushWhileAway);
@@ -80,7 +80,9 @@ void Game::flushWhileAway() {
 // device of the account logged in, or the server changed the save), the closing game does that as a running one does:
 // it logs in again, loads the save, and sends what the player changed on top of it, so that the last changes are not
 // lost with the refused batch. Once nothing is left to recover and every answer has come, the game may end; a batch
-// that went in the recovery's place asks again whether anything is left.
+// that went in the recovery's place asks again whether anything is left. So does an answer of the ping's own batch
+// that queued an upload, as the refusal of a raid's report does when it charges the defeat in its place: the game
+// pings again behind it, and ends once a ping comes back with no upload queued since the one before it.
 void Game::finishWhileClosing() {
     if (GameLoader::recoverWhileClosing()) {
         m_ResendOnClose = true;
@@ -88,9 +90,18 @@ void Game::finishWhileClosing() {
     }
     if (std::exchange(m_ResendOnClose, false)) {
         SaveDataManager::exec();
-        TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
+        queueSuspendPing();
+    } else if (std::exchange(m_SuspendPingAnswered, false)) {
+        if (SaveDataManager::latestUpload() == m_UploadAheadOfSuspendPing) return stopHoldingTheApp();
+        queueSuspendPing();
     }
     TransactionManager::flush();
+}
+
+void Game::queueSuspendPing() {
+    m_UploadAheadOfSuspendPing = SaveDataManager::latestUpload();
+    m_SuspendPingAnswered = false;
+    TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
 }
 
 void Game::stopFlushingWhileAway() {
@@ -103,8 +114,12 @@ void Game::onSuspendWritten() {
     // server refused does: a closing game recovers first and sends what is left (see `finishWhileClosing`).
     constexpr int kRecovering =
         GameLoader::kFlagsNeedSessionData | GameLoader::kFlagsNeedPlayerData | GameLoader::kFlagsTransactionManager;
-    if (Application::current().exitCode() && (GameLoader::errorFlags() & kRecovering) != 0) return;
-    stopHoldingTheApp();
+    const auto game = getInstance();
+    if (!Application::current().exitCode() || !game) return stopHoldingTheApp();
+    if ((GameLoader::errorFlags() & kRecovering) != 0) return;
+    // The answers that follow the ping's in its batch may still queue an upload: the next frame of the closing game
+    // looks, once they have all run.
+    game->m_SuspendPingAnswered = true;
 }
 
 void Game::stopHoldingTheApp() {
