@@ -22,9 +22,11 @@ constexpr int kOutrunDefendersLunar = 2000;
 
 /// With `briefly`, the batch is held back a few seconds only, on a line that stays up, and the raid's battle is dated
 /// back on the server by the longest raid instead, so that the game plays on until the refusal comes. `onceStarted`
-/// runs when the game has started, before the raid.
+/// runs when the game has started, before the raid. `held` is how the batch is held back: `kRefuseCallLate` has the
+/// server refuse the upload outright when it arrives, so that the results and their report wait for the next one.
 RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defendersBeasts = 0, bool briefly = false,
-                                                     const std::function<void()>& onceStarted = {}) {
+                                                     const std::function<void()>& onceStarted = {},
+                                                     FaultyTransport::Fault held = FaultyTransport::kDelay) {
     RaidOutrunByTheDefence raid;
     const std::int64_t player = test.ownPlayer();
     test.onServer(
@@ -47,7 +49,7 @@ RaidOutrunByTheDefence aRaidWonThatTheDefenceOutruns(EarnedOnce& test, int defen
     });
     EXPECT_GT(raid.battle, 0) << "registered";
     constexpr std::int64_t kBriefDelayMillis = 5000;
-    EarnedOnce::spoil({FaultyTransport::kDelay}, "io2Save", "finalizeBattle").delayMillis =
+    EarnedOnce::spoil({held}, "io2Save", "finalizeBattle").delayMillis =
         briefly ? kBriefDelayMillis : std::chrono::milliseconds(kLongestRaid).count();
     for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
         EarnedOnce::frame();
@@ -682,6 +684,57 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceWhoseNoticeWasReadBeforeAKillIsNotToldA
     runFor(5000);
     EXPECT_TRUE(seen->titled("raid_lost_title").empty() && seen->titled("raid_results_taken_back_title").empty())
         << "nor after a reload";
+}
+
+// A raid won here whose upload with the results is refused outright on its way, while the defender's game settles the
+// raid as a defence won; the player finds lunar and closes the window on the victory panel, so that the results, their
+// report and the find leave in the closing game's last batch, which the server refuses as the defence. Hearing so,
+// the closing game takes the results back and charges the defeat, in uploads queued as that answer came, and ends
+// only once they are answered: the find is stored, the defeat charged once, and the next start charges nothing more.
+TEST_F(EarnedOnce, ARaidsResultsRefusedAsADefenceInTheClosingBatchAreTakenBackBeforeTheGameEnds) {
+    Save::afterTutorial().prepare(*this);
+    constexpr int kFound = 7;
+    const std::int64_t player = ownPlayer();
+    onServer(
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
+    const std::string answer = playEarlierStart([this] {
+        runUntil(&Journey::playing);
+        runFor(2000);
+        dismissDialogs();
+        const int refusedBefore = SaveDataManager::refusedUploads();
+        int lunarBefore = 0;
+        const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(
+            *this, 0, true, [&lunarBefore] { lunarBefore = EarnedOnce::lunar(); }, FaultyTransport::kRefuseCallLate);
+        runUntil([refusedBefore] { return SaveDataManager::refusedUploads() > refusedBefore; });
+        EXPECT_GT(Player::player->getMedals(), kRaidersMedals) << "the results still granted";
+        // The results wait for the next upload, which the close sends.
+        SaveDataManager::setNoSaveTimeInSecs(600);
+        EXPECT_GT(EarnedOnce::lunar(), lunarBefore) << "with the lunar that the raid took";
+        addLunar(kFound);
+        closeTheWindow();
+        EXPECT_THAT(takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + raid.risk)
+            << "the results taken back, the defeat charged";
+        EXPECT_EQ(EarnedOnce::lunar(), lunarBefore + kFound) << "the find kept";
+        return fmt::format("{} {}", EarnedOnce::lunar(), raid.risk);
+    });
+    int lunar = 0;
+    int risk = 0;
+    ASSERT_EQ(std::sscanf(answer.c_str(), "%d %d", &lunar, &risk), 2);
+    ASSERT_LT(risk, 0);
+    int charged = -1;
+    onServer([&](server::Context& context) {
+        const Value row = context.db.value("SELECT charged FROM raid_losses WHERE attacker_id = ?", player);
+        if (!row.isNull()) charged = row.asInt();
+    });
+    EXPECT_EQ(storedLunarOf(player), lunar) << "the find stored, and not the results, before the game ended";
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "the defeat charged once";
+    EXPECT_EQ(charged, 1) << "the loss charged";
+    startAgain();
+    runFor(10000);
+    dismissDialogs();
+    EXPECT_EQ(storedMedalsOf(player), kRaidersMedals + risk) << "and not again at the next start";
+    EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk);
 }
 
 }  // namespace
