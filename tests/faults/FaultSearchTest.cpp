@@ -201,6 +201,13 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     reckoning of the risk): seed 187, whose device B wins its raid without a connection until the raider has
 //     settled it as a defence, the defender's medals having moved by 147 before the registration; B's notice names
 //     39 medals where the defeat cost 16
+//   an upload queued by an answer of the closing game's last batch sent before the game ends (the game ending at the
+//     ping's answer when that answer queued a single upload): seed 530026, whose device B reloads onto a save that
+//     marks device A's raid, whose results the server refused as a defence and counted without the defeat's charge, A
+//     having been killed first; B's loss of that raid is refused late twice, the player finds lunar and closes the
+//     window, and the server refuses the upload with the find and the loss in the closing batch as the defence; the
+//     upload that charges the defeat in its place, queued in that answer, was never sent, and the find lost (5007 lunar
+//     where 5014)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -212,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U));
+                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
