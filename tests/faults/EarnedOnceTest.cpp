@@ -2010,6 +2010,25 @@ Earned lunarFoundAsTheWindowClosesOnAStaleSession(EarnedOnce& test) {
     return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
 }
 
+// The player finds lunar and closes the window before the next upload, and the server refuses the closing game's
+// upload with an error: what it held goes up again, behind another ping, before the game ends.
+Earned lunarFoundAsTheClosingUploadIsRefused(EarnedOnce& test) {
+    const int earned = test.killedStart([&test] {
+        EarnedOnce::settle();
+        EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+        EarnedOnce::settle();
+        SaveDataManager::setNoSaveTimeInSecs(600);
+        EarnedOnce::addLunar(10);
+        EarnedOnce::spoil({FaultyTransport::kRefuseCall});
+        EarnedOnce::closeTheWindow();
+        EXPECT_THAT(test.takeProblems(), testing::Contains(testing::HasSubstr("io2Save was refused")));
+        return EarnedOnce::lunar();
+    });
+    EXPECT_EQ(test.storedLunarOf(test.ownPlayer()), earned) << "stored before the game ended";
+    test.startAgain();
+    return {.stored = double(test.storedLunar()), .shown = double(EarnedOnce::lunar()), .earned = double(earned)};
+}
+
 // The player opens a staff gift of lunar whose upload is held up, and before it arrives another device of the player's
 // opens the gift; the player spends stargems and closes the window. The closing game's last batch waits behind the
 // gift's: the server refuses the gift's upload, and the game takes the gift back and must load the save again. The
@@ -2464,6 +2483,7 @@ INSTANTIATE_TEST_SUITE_P(
             &referredTiersWhoseUploadIsRefusedAsTheProgramEnds},
         Row{"AWindowClosedJustAfterTheSessionGoesStale", &windowClosedJustAfterTheSessionGoesStale},
         Row{"LunarFoundAsTheWindowClosesOnAStaleSession", &lunarFoundAsTheWindowClosesOnAStaleSession},
+        Row{"LunarFoundAsTheClosingUploadIsRefused", &lunarFoundAsTheClosingUploadIsRefused},
         Row{"AGiftRefusedAsTheWindowCloses", &giftRefusedAsTheWindowCloses},
         Row{"AGiftOpenedAsAReloadReachesItsLastRound", &giftOpenedAsAReloadReachesItsLastRound},
         Row{"OwnLunarWhoseAnswerIsLostAsTheAccountLogsInElsewhere",
