@@ -357,9 +357,11 @@ private:
     bool m_SuspendHandlersAdded = false;
     /// The closing game recovered its session: what is left goes up again, with a ping whose answer ends the wait.
     bool m_ResendOnClose = false;
-    /// The latest upload when the last ping was queued, and whether a closing game has had that ping's answer: an
-    /// upload queued since by an answer of its batch goes up behind another ping before the game ends.
+    /// The latest upload and the uploads refused so far when the last ping was queued, and whether a closing game has
+    /// had that ping's answer: an upload queued since by an answer of its batch, or what an upload refused since
+    /// held, goes up behind another ping before the game ends.
     int m_UploadAheadOfSuspendPing = 0;
+    int m_RefusalsAheadOfSuspendPing = 0;
     bool m_SuspendPingAnswered = false;
 };
 

@@ -81,8 +81,9 @@ void Game::flushWhileAway() {
 // it logs in again, loads the save, and sends what the player changed on top of it, so that the last changes are not
 // lost with the refused batch. Once nothing is left to recover and every answer has come, the game may end; a batch
 // that went in the recovery's place asks again whether anything is left. So does an answer of the ping's own batch
-// that queued an upload, as the refusal of a raid's report does when it charges the defeat in its place: the game
-// pings again behind it, and ends once a ping comes back with no upload queued since the one before it.
+// that queued an upload, as the refusal of a raid's report does when it charges the defeat in its place, or that
+// refused an upload, whose records then go again: the game pings again behind that upload, and ends once a ping comes
+// back with no upload queued since the one before it.
 void Game::finishWhileClosing() {
     if (GameLoader::recoverWhileClosing()) {
         m_ResendOnClose = true;
@@ -92,6 +93,8 @@ void Game::finishWhileClosing() {
         SaveDataManager::exec();
         queueSuspendPing();
     } else if (std::exchange(m_SuspendPingAnswered, false)) {
+        // An upload that the server refused since the ping left stored nothing, and its records wait for the next.
+        if (SaveDataManager::refusedUploads() != m_RefusalsAheadOfSuspendPing) SaveDataManager::exec();
         if (SaveDataManager::latestUpload() == m_UploadAheadOfSuspendPing) return stopHoldingTheApp();
         queueSuspendPing();
     }
@@ -100,6 +103,7 @@ void Game::finishWhileClosing() {
 
 void Game::queueSuspendPing() {
     m_UploadAheadOfSuspendPing = SaveDataManager::latestUpload();
+    m_RefusalsAheadOfSuspendPing = SaveDataManager::refusedUploads();
     m_SuspendPingAnswered = false;
     TransactionManager::queue(TransactionManager::kNopServiceName, [](const Value&) { onSuspendWritten(); });
 }
@@ -111,7 +115,8 @@ void Game::stopFlushingWhileAway() {
 void Game::onSuspendWritten() {
     Debug::log("suspendTransaction written.");
     // An answer of the same batch may have asked for the session or the save again, as an upload whose reward the
-    // server refused does: a closing game recovers first and sends what is left (see `finishWhileClosing`).
+    // server refused does: a closing game recovers first and sends what is left (see `finishWhileClosing`). Otherwise
+    // it looks on its next frame whether that batch left anything to send.
     constexpr int kRecovering =
         GameLoader::kFlagsNeedSessionData | GameLoader::kFlagsNeedPlayerData | GameLoader::kFlagsTransactionManager;
     const auto game = getInstance();
