@@ -97,6 +97,11 @@ void Backend::with(const std::function<void(Context&)>& work) {
     m_Db.atomically([&] { work(context); });
 }
 
+void Backend::holdStill(const std::function<void()>& work) {
+    const std::lock_guard lock(m_Mutex);
+    m_Db.holdStill(work);
+}
+
 Backend::Reply Backend::answer(std::string_view body, const Endpoint& endpoint) {
     Reply reply = answerOrRefuse(body, endpoint);
     if (body.size() + reply.body.size() > kReleaseMemoryAfterBytes) malloc_trim(0);

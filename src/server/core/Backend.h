@@ -46,6 +46,10 @@ public:
 
     /// Runs the work between requests, in a database transaction of its own.
     void with(const std::function<void(Context&)>& work);
+    /// Runs the work while no thread of the server is inside the database or may enter it. A copy of the process made
+    /// meanwhile (a fork), in which only the calling thread goes on, finds every lock of the database free, and may go
+    /// on using it through `with`.
+    void holdStill(const std::function<void()>& work);
 
 private:
     /// Gives the body of the reply; takes the lock for as long as it needs the database.

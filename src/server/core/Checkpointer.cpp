@@ -43,16 +43,25 @@ int Checkpointer::onCommit(void* self, sqlite3* committing, const char* database
     return SQLITE_OK;
 }
 
+void Checkpointer::holdStill(const std::function<void()>& work) {
+    std::unique_lock hold(m_Lock);
+    m_Copied.wait(hold, [&] { return !m_Copying; });
+    work();
+}
+
 void Checkpointer::run() {
     std::unique_lock hold(m_Lock);
     while (true) {
         m_Changed.wait(hold, [&] { return m_HasWork || m_Stops; });
         if (m_Stops) return;
         m_HasWork = false;
+        m_Copying = true;
         hold.unlock();
         // What cannot be copied now, because a reader still needs the log, is copied by a later pass.
         sqlite3_wal_checkpoint_v2(m_Copier.getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         hold.lock();
+        m_Copying = false;
+        m_Copied.notify_all();
         m_Changed.wait_for(hold, kPause, [&] { return m_Stops; });
     }
 }

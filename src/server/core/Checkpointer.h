@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,9 @@ public:
     Checkpointer& operator=(const Checkpointer&) = delete;
     ~Checkpointer();
 
+    /// Runs the work between two copies: the thread starts none until the work is done.
+    void holdStill(const std::function<void()>& work);
+
 private:
     static int onCommit(void* self, sqlite3* committing, const char* database, int frames);
     void run();
@@ -39,7 +43,10 @@ private:
     SQLite::Database m_Copier;
     std::mutex m_Lock;
     std::condition_variable m_Changed;
+    /// Told when a copy ends.
+    std::condition_variable m_Copied;
     bool m_HasWork = false;
+    bool m_Copying = false;
     bool m_Stops = false;
     std::thread m_Thread;
 };

@@ -109,6 +109,10 @@ void Database::atomically(const std::function<void()>& work) {
     }
 }
 
+void Database::holdStill(const std::function<void()>& work) {
+    m_Checkpointer->holdStill(work);
+}
+
 ValueList Database::query(Sql sql, const ValueList& params) {
     return translatingErrors([&] {
         const auto entry = m_Connection->statements.try_emplace(sql.text, m_Connection->database, sql.text).first;

@@ -67,6 +67,9 @@ public:
 
     /// Keeps what the work wrote only if it returns without throwing. May be nested; the outermost one commits.
     void atomically(const std::function<void()>& work);
+    /// Runs the work while the pages of the log are not being copied on the copier's own thread, which waits until
+    /// the work is done. The caller keeps the other threads away from this connection meanwhile.
+    void holdStill(const std::function<void()>& work);
 
 private:
     struct Connection;

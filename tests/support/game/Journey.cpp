@@ -341,8 +341,7 @@ std::string Journey::playEarlierStart(const std::function<std::string()>& sessio
     auto* serverClock = new (clock + 1) std::atomic<std::int64_t>(Clock::epochMillis());
     // A test that plays several earlier starts may have failed before this one, which must answer for itself.
     const int failuresBefore = failedParts();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = forkBesideTheServer();
     if (child < 0) throw std::runtime_error("the earlier start cannot be forked");
     if (child == 0) {
         ::close(channel[0]);
@@ -448,8 +447,7 @@ std::vector<std::string> Journey::playStartsTogether(const std::vector<std::func
         int toChild[2] = {-1, -1};
         int fromChild[2] = {-1, -1};
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("no pipes for the starts");
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
+        const pid_t child = forkBesideTheServer();
         if (child < 0) throw std::runtime_error("the start cannot be forked");
         if (child == 0) {
             for (const Child& other : children) {

@@ -58,6 +58,14 @@ void OnlineTest::startServer(server::Registry features) {
     m_Port = m_Server->port();
 }
 
+pid_t OnlineTest::forkBesideTheServer() {
+    std::fflush(nullptr);
+    if (!m_Server) return ::fork();
+    pid_t child = -1;
+    m_Server->backend().holdStill([&child] { child = ::fork(); });
+    return child;
+}
+
 server::Registry OnlineTest::accountsAndSaves() {
     server::Registry registry;
     server::Players::registerTables(registry);

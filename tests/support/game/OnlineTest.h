@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gmock/gmock.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     const std::filesystem::path& serverFolder() const { return m_Folder.path(); }
     /// For arranging and checking what the server has stored.
     void onServer(const std::function<void(server::Context&)>& work) { m_Server->backend().with(work); }
+    /// Copies this process, as `fork` does and with its result, at a moment when no thread of the server is inside the
+    /// database: the copy, in which the server's threads no longer run, finds the database's locks free, and may
+    /// arrange and check the server's database with `onServer` while this process's server goes on answering.
+    pid_t forkBesideTheServer();
 
     /// Another player, whose root record has these fields.
     std::int64_t addPlayer(const std::string& name, const ValueMap& rootFields = {});
