@@ -213,6 +213,19 @@ public:
         return playerOfAccount(account["playerId"].asText());
     }
 
+    /// Makes the save of a player who has played the first tutorial, in earlier starts, and gives that player.
+    std::int64_t playerAfterTheTutorial() {
+        Save::afterTutorial().prepare(*this);
+        return ownPlayer();
+    }
+
+    /// The game loads the save from the server again, and plays on for five seconds, in which what the load has to
+    /// tell comes in front.
+    static void reloadAndLookAround() {
+        reloadFromTheServer();
+        runFor(5000);
+    }
+
     /// Opens the first gift that waits, as the inbox does, and gives the server's verdict, or "none" when no gift
     /// waits. `onOpened` runs as soon as the game has opened it.
     static std::string openTheGift(const std::function<void()>& onOpened = {}) {
@@ -318,22 +331,51 @@ public:
         onServer([playerId](server::Context& context) { context.players.requireReload(playerId); });
     }
 
-    /// A defender of level 10 with `lunar` in store and one beast, whose homeworld the player, given six beasts of
-    /// level 40 on the next start, holds to raid at once; the defender's id.
-    std::int64_t aDefenderHeldForARaid(int lunar) {
-        const std::int64_t player = ownPlayer();
-        const std::int64_t defender = addPlayer(
-            "Defender", ValueMap{{"currency", lunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-        startAgain();
-        settle();
+    /// A defender of level 10 with `lunar` in store and one beast; the defender's id.
+    std::int64_t addADefender(int lunar) {
+        return addPlayer("Defender",
+                         ValueMap{{"currency", lunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    }
+
+    /// Holds the defender's homeworld for the attacker to raid, as the server does once the attacker has looked at it,
+    /// from that many seconds after now.
+    static void holdForARaid(server::Context& context, std::int64_t defender, std::int64_t attacker,
+                             std::int64_t secondsAfterNow = 0) {
+        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                       defender, attacker, context.now + secondsAfterNow);
+    }
+
+    /// A defender as `addADefender` makes one, whose homeworld is held for the player's raid from now on; the player
+    /// holds `medals`, and so does the defender where `defendersMedals` says. The defender's id.
+    std::int64_t aDefenderHeldForARaidWith(std::int64_t player, int lunar, int medals,
+                                           std::optional<int> defendersMedals = std::nullopt) {
+        const std::int64_t defender = addADefender(lunar);
+        onServer([&](server::Context& context) {
+            context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
+            if (defendersMedals) context.saves.setFields(defender, {}, ValueMap{{"medals", *defendersMedals}});
+            holdForARaid(context, defender, player);
+        });
+        return defender;
+    }
+
+    /// Fills the party of the game's player with six new beasts of level 40, who win a raid on `addADefender`'s
+    /// homeworld.
+    static void giveSixBeastsOfLevel40() {
+        Player& self = *Player::player;
         for (int slot = 0; slot < 6; ++slot) {
-            Player& self = *Player::player;
             self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
         }
-        onServer([&](server::Context& context) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           defender, player, context.now);
-        });
+    }
+
+    /// A defender as `addADefender` makes one, whose homeworld the player, given six beasts of level 40 on the next
+    /// start, holds to raid at once; the defender's id.
+    std::int64_t aDefenderHeldForARaid(int lunar) {
+        const std::int64_t player = ownPlayer();
+        const std::int64_t defender = addADefender(lunar);
+        startAgain();
+        settle();
+        giveSixBeastsOfLevel40();
+        onServer([&](server::Context& context) { holdForARaid(context, defender, player); });
         return defender;
     }
 
@@ -347,6 +389,27 @@ public:
         if (!game->m_Battle) return false;
         game->m_RandomRewardForBattle = nullptr;
         game->setBattleStyle(Player::kBattleStyleAuto);
+        return true;
+    }
+
+    /// Fights the player's raid on the defender, begun as `beginARaidOnAutomatic` begins it, to its end; whether the
+    /// raid was won.
+    static bool winARaidOnAutomatic(std::int64_t defender) {
+        if (!beginARaidOnAutomatic(defender)) return false;
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
+        EXPECT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "the raid ends";
+        if (Game::gameMode() != GAME_MODE_END_OF_BATTLE) return false;
+        EXPECT_TRUE(Game::getInstance()->m_Battle->isVictory()) << "the raid is won";
+        return Game::getInstance()->m_Battle->isVictory();
+    }
+
+    /// Wins the raid as `winARaidOnAutomatic` does, and closes the panel of its end once it has shown for a while, as
+    /// a player does; whether the raid was won.
+    static bool winARaidAndCloseItsEnd(std::int64_t defender) {
+        if (!winARaidOnAutomatic(defender)) return false;
+        runFor(3000);
+        DialogManager::onAndroidBackButton();
+        runFor(3000);
         return true;
     }
 

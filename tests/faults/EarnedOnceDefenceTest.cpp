@@ -218,8 +218,7 @@ void aRaidSettledAsADefenceKilledBeforeItsDefeatWentUp(EarnedOnce& test, int sav
 // As the row before, killed once the batch with the defeat's charge has run and before its answer came. The player was
 // told why the results went; the next start tells of no raid never finished.
 TEST_F(EarnedOnce, ADefeatChargedAfterRefusedResultsKilledBeforeItsAnswerIsNotToldAsUnfinished) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     const int risk = killedStart([this] {
@@ -244,8 +243,7 @@ TEST_F(EarnedOnce, ADefeatChargedAfterRefusedResultsKilledBeforeItsAnswerIsNotTo
 // charge is refused as counted and taken back, on top of the save that it loads again: the defeat costs its medals
 // once, not once on each device.
 TEST_F(EarnedOnce, ARaidSettledAsADefenceIsChargedOnceWhenTheOtherDeviceChargesItFirst) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 0, true);
     ASSERT_GT(raid.battle, 0);
     auto& transport = dynamic_cast<FaultyTransport&>(HttpTransport::current());
@@ -323,8 +321,7 @@ TEST_F(EarnedOnce, TheHomeworldShowsARaidsResultsTakenBackAtOnce) {
 // As the row before: the defeat's charge goes up after the refusal, and the save that the server stores then holds the
 // level and the experience from before the raid, as the game does, not those that the results brought.
 TEST_F(EarnedOnce, ARaidsLevelTakenBackIsNotStoredWithTheDefeatsCharge) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const RaidOutrunByTheDefence raid = aRaidWonThatTheDefenceOutruns(*this, 3, true);
     ASSERT_GT(raid.battle, 0);
     ASSERT_GT(Player::player->level(), raid.levelBefore) << "the raid's experience brings a level";
@@ -517,8 +514,7 @@ long referralInstructionsShown() {
 // level goes, and the game is closed. At the next start the player reaches the level again, and the instructions,
 // read, are not shown again.
 TEST_F(EarnedOnce, ReferralInstructionsReadAtARaidsLevelTakenBackAreNotShownAgainAfterARestart) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t own = ownPlayer();
+    const std::int64_t own = playerAfterTheTutorial();
     onServer([&](server::Context& context) {
         context.saves.setFields(own, {}, ValueMap{{"level", kReferralLevel - 1}, {"medals", kRaidersMedals}});
     });
@@ -596,19 +592,9 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackGoUpAtOnce) {
     Save::afterTutorial().prepare(*this);
     static constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
-    const std::int64_t defender =
-        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = aDefenderHeldForARaidWith(player, 2000, kMedals, kMedals);
     const int left = killedStart([this, defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         if (!EarnedOnce::beginARaidOnAutomatic(defender)) return kMedals;
@@ -652,8 +638,7 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackGoUpAtOnce) {
 // up, so that the stored save still marks the raid. The raid's own start then charges the defeat, once, and tells
 // nothing more: the player read what became of the raid.
 TEST_F(EarnedOnce, ARaidSettledAsADefenceWhoseNoticeWasReadBeforeAKillIsNotToldAgainAtItsOwnStart) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kRaidersMedals}}); });
     const int risk = killedStart([this] {
@@ -680,8 +665,7 @@ TEST_F(EarnedOnce, ARaidSettledAsADefenceWhoseNoticeWasReadBeforeAKillIsNotToldA
     EXPECT_EQ(Player::player->getMedals(), kRaidersMedals + risk);
     EXPECT_TRUE(seen->titled("raid_lost_title").empty()) << "not told again what the player read";
     EXPECT_EQ(seen->takenBack("raid_results_settled_as_defence_info"), 0);
-    reloadFromTheServer();
-    runFor(5000);
+    reloadAndLookAround();
     EXPECT_TRUE(seen->titled("raid_lost_title").empty() && seen->titled("raid_results_taken_back_title").empty())
         << "nor after a reload";
 }

@@ -81,19 +81,13 @@ void aRaidKilledHereWhileTheOtherDeviceRaids(EarnedOnce& test, OtherDevicesRaid 
     const std::int64_t defender = test.addPlayer("Defender", homeworld);
     const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
     const auto holdForThePlayer = [&test, player](std::int64_t held) {
-        test.onServer([&](server::Context& context) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           held, player, context.now);
-        });
+        test.onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, held, player); });
     };
     test.onServer(
         [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
     holdForThePlayer(defender);
     test.killedStart([defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
         // The registration and the save's mark go up; the battle runs on until the kill.
@@ -222,8 +216,7 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
     const std::int64_t defender = test.aDefenderHeldForARaid(2000);
     std::uint32_t startedAt = 0;
     test.onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       othersDefender, player, context.now);
+        EarnedOnce::holdForARaid(context, othersDefender, player);
         startedAt = static_cast<std::uint32_t>(context.now - startedAgo);
     });
     const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
@@ -238,10 +231,7 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt();
     });
     ASSERT_LT(othersRisk, 0) << "the other device's raid marked with its risk";
-    test.onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    test.onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, defender, player); });
     const int medalsBefore = Player::player->getMedals();
     if (foundByAReload) {
         // The reload's upload of the loss is refused on the way until the raid's registration leaves, and once more
@@ -328,8 +318,7 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         }
     });
     EXPECT_EQ(marked, over ? std::string() : othersRaid) << "the raid in the way marked until it counts";
-    EarnedOnce::reloadFromTheServer();
-    EarnedOnce::runFor(5000);
+    EarnedOnce::reloadAndLookAround();
     EXPECT_EQ(Player::player->getMedals(), medals) << "once";
     const std::vector<NoticesSeen::Seen> told = seen->titled("raid_unfinished_title");
     ASSERT_EQ(told.size(), over ? 1U : 0U) << "the raid in the way told of once where it counts lost";
@@ -397,8 +386,7 @@ std::vector<std::string> lossesUntoldToThisDevice(EarnedOnce& test, std::int64_t
 // upload names at most 100, so the server stores them and the player's progress with them, and those left go up on
 // their own once the first are stored, until the server names none.
 TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersProgress) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     startAgain();
     runFor(10000);
     for (const std::string& raid : lossesUntoldToThisDevice(*this, player, 150)) {
@@ -433,8 +421,7 @@ RaidInTheWay aRaidInTheWayOverByTheServersClock(EarnedOnce& test, int medals, st
     test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
         for (const std::int64_t held : {othersDefender, inTheWay.defender}) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           held, player, context.now + 60);
+            EarnedOnce::holdForARaid(context, held, player, 60);
         }
         startedAt = static_cast<std::uint32_t>(context.now - markedAgo);
     });
@@ -471,8 +458,7 @@ void eachRaidInTheWayAndKilledChargedAndToldOnce(EarnedOnce& test, const Notices
     std::ranges::sort(expected);
     EXPECT_EQ(told, expected) << "each loss told once, with its own medals";
     EXPECT_EQ(lossesNamedAgainAtTheNextLoad(test, player), 0) << "and not again at the next start";
-    EarnedOnce::reloadFromTheServer();
-    EarnedOnce::runFor(5000);
+    EarnedOnce::reloadAndLookAround();
     EXPECT_EQ(seen.titled("raid_unfinished_title").size(), 2U) << "nor at a reload";
     EXPECT_EQ(Player::player->getMedals(), medals + othersRisk + ownRisk) << "nor charged again";
 }
@@ -494,10 +480,7 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
     const std::int64_t defender = inTheWay.defender;
 
     killedStart([defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         EXPECT_EQ(Player::player->getMedals(), kMedals) << "the start left the other device's raid to it";
         // The registration runs on the server; its answer never comes.
@@ -544,10 +527,7 @@ void aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(EarnedOn
     test.killedStart(
         [&] {
             EXPECT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the start counts the raid in the way lost";
-            Player& self = *Player::player;
-            for (int slot = 0; slot < 6; ++slot) {
-                self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-            }
+            EarnedOnce::giveSixBeastsOfLevel40();
             if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
             const Ref<Game> game = Game::getInstance();
             // The registration's answer comes.
@@ -611,8 +591,7 @@ TEST_F(EarnedOnce, ARaidInTheWayChargedByTheRegistrationCostsItsRiskOnceWhenAKil
 // save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
 // as won: in the medals, in the battle's settlement, and in what the player is told.
 TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAStart) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 40;
     constexpr int kRisk = -28;
     constexpr int kWon = 15;
@@ -650,8 +629,7 @@ TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAStart) {
 // The other device began its raid longer ago than any raid lasts: it ended there unreported (that device was killed
 // and has not started since), and a start of this one counts it lost, once, and says so.
 TEST_F(EarnedOnce, ARaidThatTheOtherDeviceBeganLongerAgoThanARaidLastsIsCountedLostByAStart) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 40;
     constexpr int kRisk = -28;
     const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
@@ -702,8 +680,7 @@ std::int64_t aRaidCountedLostWhoseMarkComesBack(EarnedOnce& test, std::int64_t p
 
 // The server counted the loss already, with the charge that the save holds: the raid costs its risk once.
 TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 100;
     constexpr int kRisk = -28;
     const std::int64_t battle = aRaidCountedLostWhoseMarkComesBack(*this, player, kMedals, kRisk, true);
@@ -721,8 +698,7 @@ TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackCostsItsRiskOnce) {
 // refused as counted, and its charge taken back; the loss that counted is still to be told, and is, once: the
 // reload's load tells it again, and a start after the player has read it tells nothing.
 TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackBeforeItsNoticeIsReadIsStillToldOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 100;
     constexpr int kRisk = -28;
     const auto seen = NoticesSeen::listen();
@@ -735,8 +711,7 @@ TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackBeforeItsNoticeIsReadIsStil
     dismissDialogs();
     runFor(5000);
     const auto later = NoticesSeen::listen();
-    reloadFromTheServer();
-    runFor(5000);
+    reloadAndLookAround();
     EXPECT_TRUE(later->titled("raid_unfinished_title").empty()) << "read, it is not told again at the next load";
     EXPECT_EQ(Player::player->getMedals(), kMedals + kRisk);
 }
@@ -747,12 +722,10 @@ TEST_F(EarnedOnce, ARaidCountedLostWhoseMarkComesBackBeforeItsNoticeIsReadIsStil
 // unreported for good. The game has one batch in flight at a time, and a raid begins only on answers that come after
 // the loss's: the loss is answered before the new raid begins.
 TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLossIsAnswered) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 40;
     constexpr int kRisk = -28;
-    const std::int64_t defender =
-        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    const std::int64_t defender = addADefender(2000);
     startAgain();
     settle();
     const std::int64_t battle = raidBegunOnTheOtherDevice(*this, player, kMedals, kRisk, kLongestRaid.count());
@@ -770,14 +743,8 @@ TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLoss
     });
     ASSERT_FALSE(lost.empty()) << "the stored save marks the raid until the loss is taken";
     ASSERT_TRUE(PvpManager::awaitsLossReport(lost)) << "the loss waits for its answer as the game plays";
-    for (int slot = 0; slot < 6; ++slot) {
-        Player& self = *Player::player;
-        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-    }
-    onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    EarnedOnce::giveSixBeastsOfLevel40();
+    onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, defender, player); });
     ASSERT_TRUE(PvpManager::awaitsLossReport(lost)) << "the raid is asked for while the loss waits";
     const Ref<Game> game = Game::getInstance();
     PvpManager::battlePlayer(defender);
@@ -802,8 +769,7 @@ TEST_F(EarnedOnce, ARaidAskedForWhileALossWaitsForItsAnswerBeginsOnlyOnceTheLoss
 // as the win that the server settled: the loss is refused, takes no medals and is not told of, and the win's medals
 // go up when the other device stores them.
 TEST_F(EarnedOnce, ARaidWonOnTheOtherDeviceThatThisOneCountsLostByItsMarkAloneCountsOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     constexpr int kMedals = 40;
     constexpr int kRisk = -28;
     constexpr int kWon = 15;
@@ -865,20 +831,10 @@ void aRaidKilledOnceItsReportRan(EarnedOnce& test, ReportRan how) {
     constexpr int kMedals = 100;
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = test.ownPlayer();
-    const std::int64_t defender = test.addPlayer(
-        "Defender",
-        ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = test.aDefenderHeldForARaidWith(player, kDefendersLunar, kMedals);
     const int won = test.killedStart([defender, how] {
         const bool registeredLate = how == ReportRan::kUnansweredRegisteredLate;
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         // The registration's answer never comes, and the game sends its batch again only once the battle is over.
@@ -953,10 +909,8 @@ std::pair<std::int64_t, std::int64_t> twoDefendersHeldOneAfterTheOther(EarnedOnc
     const std::int64_t second = test.addPlayer("Second defender", homeworld);
     test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       first, player, context.now);
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       second, player, context.now + 120);
+        EarnedOnce::holdForARaid(context, first, player);
+        EarnedOnce::holdForARaid(context, second, player, 120);
     });
     return {first, second};
 }
@@ -971,10 +925,7 @@ TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaid
     const std::int64_t player = ownPlayer();
     const auto [first, second] = twoDefendersHeldOneAfterTheOther(*this, kMedals);
     const int registered = killedStart([this, first, second] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         runFor(3000);
         if (!beginARaidOnAutomatic(first)) return 0;
         runFor(3000);
@@ -1047,10 +998,7 @@ TEST_F(EarnedOnce, ARaidWhoseReportWaitsAsAReloadComesAfterTheNextRaidRegistersK
     const std::int64_t player = ownPlayer();
     const auto [first, second] = twoDefendersHeldOneAfterTheOther(*this, kMedals);
     startAgain();
-    Player& self = *Player::player;
-    for (int slot = 0; slot < 6; ++slot) {
-        self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-    }
+    EarnedOnce::giveSixBeastsOfLevel40();
     runFor(3000);
     ASSERT_TRUE(beginARaidOnAutomatic(first));
     runFor(3000);
@@ -1283,8 +1231,7 @@ TEST_F(EarnedOnce, ARaidsLossWhoseNoticeAReloadClosedUnseenIsToldAfterIt) {
 // notice waits behind a dialog in front, and then a reload finds the second raid's mark in the stored save. Each loss
 // is told once, after the reload, with its own medals.
 TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnce) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const int firstRisk = aRaidOfTheOtherDevicesLeftUnfinished(*this, -1);
     constexpr int kSecondRisk = -9;
     runUntil(&Journey::playing);
@@ -1310,8 +1257,7 @@ TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnc
     EXPECT_EQ(told, expected) << "both losses told after the reload, each with its own medals";
     pictureTheUnfinishedRaidNotice("raid-losses-of-the-other-device-told-after-a-reload");
     dismissDialogs();
-    reloadFromTheServer();
-    runFor(5000);
+    reloadAndLookAround();
     EXPECT_EQ(unfinishedRaidNotices(), 0) << "each told once";
 }
 
@@ -1319,8 +1265,7 @@ TEST_F(EarnedOnce, TwoRaidsLossesTakenBeforeThePlayerReadsOfEitherAreEachToldOnc
 // start tells it once, with its medals, and the file is gone; once the player has closed the notice, the loss is not
 // told again.
 TEST_F(EarnedOnce, TheLossThatAnEarlierVersionKeptToTellIsToldOnceAndItsFileRemoved) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const std::string earlier = Files::inStorage("raidLossToTell");
     Files::writeText(earlier, fmt::format("{}\nthe other device@1000\n17\n1\n", player));
     const auto seen = NoticesSeen::listen();
@@ -1333,16 +1278,14 @@ TEST_F(EarnedOnce, TheLossThatAnEarlierVersionKeptToTellIsToldOnceAndItsFileRemo
     dismissDialogs();
     runFor(3000);
     EXPECT_FALSE(Files::exists(Files::inStorage("raidLossesToTell"))) << "forgotten once read";
-    reloadFromTheServer();
-    runFor(5000);
+    reloadAndLookAround();
     EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 1U) << "told once";
 }
 
 // A file that holds more notices for one account than a player can honestly leave unread (here 40) keeps the last
 // 32 noted; another account's, on the same device, stay as they are.
 TEST_F(EarnedOnce, TheLossesThatADeviceKeepsToTellAreCappedPerAccount) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const std::int64_t another = player + 1000;
     std::string text;
     for (int raid = 0; raid < 40; ++raid) text += fmt::format("{}\tthe other device@{}\t{}\t1\t\n", player, raid, raid);
@@ -1369,8 +1312,7 @@ TEST_F(EarnedOnce, TheLossesThatADeviceKeepsToTellAreCappedPerAccount) {
 // device's raid, registered meanwhile, whose report is still to come. The loss is reported for this device's own
 // battle, and the other device's win is settled as it was fought.
 TEST_F(EarnedOnce, ARaidCountedLostIsReportedForItsOwnBattle) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const std::int64_t battle = aRaidRegisteredHere(*this, player, 100);
     ASSERT_GT(battle, 0);
     const std::int64_t otherDefender = addPlayer("Other defender", ValueMap{{"currency", 2000}, {"level", 10}});

@@ -46,10 +46,7 @@ TEST_F(EarnedOnce, ARaidWhoseRegistrationIsAnsweredAfterItsBattleIsReportedThen)
     const Ref<Game> game = Game::getInstance();
     // The registration's answer never comes, and the game sends its batch again only once the battle is over.
     spoil({FaultyTransport::kNoReply}, "io2Save", "initBattle");
-    ASSERT_TRUE(beginARaidOnAutomatic(defender));
-    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
-    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
-    ASSERT_TRUE(game->m_Battle->isVictory());
+    ASSERT_TRUE(winARaidOnAutomatic(defender));
     const int taken = game->m_Battle->getLunarJacked(Battle::kSideEnemy);
     ASSERT_GT(taken, 0);
     ASSERT_EQ(game->m_BattleId, -1) << "the battle ended before the game knew its id";
@@ -190,8 +187,7 @@ TEST_F(EarnedOnce, ARaidThatTheServerRefusesToRegisterWhileItsBattleRunsIsTakenB
 // As the row before, with the game killed while the victory panel is still in front, so that the notice of why the
 // results are gone never came. The next start tells it once, on the homeworld.
 TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAKillAreToldAtTheNextStart) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const int toldBeforeTheKill = killedStart([this, player] {
         const auto notices = NoticesSeen::listen();
         const std::int64_t defender = aDefenderHeldForARaid(2000);
@@ -210,8 +206,7 @@ TEST_F(EarnedOnce, ARaidsResultsTakenBackBeforeAKillAreToldAtTheNextStart) {
         EXPECT_TRUE(notice.onTheHomeworld);
     }
     dismissDialogs();
-    reloadFromTheServer();
-    runFor(5000);
+    reloadAndLookAround();
     EXPECT_EQ(seen->takenBack("raid_results_unregistered_info"), 1) << "once";
 }
 
@@ -232,13 +227,7 @@ TEST_F(EarnedOnce, ARaidsReportThatTheServerCannotTakeIsToldAsNotTaken) {
         });
     };
     const int medalsBefore = Player::player->getMedals();
-    ASSERT_TRUE(beginARaidOnAutomatic(defender));
-    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
-    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
-    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
-    runFor(3000);
-    DialogManager::onAndroidBackButton();
-    runFor(3000);
+    ASSERT_TRUE(winARaidAndCloseItsEnd(defender));
     EXPECT_EQ(notices->takenBack("raid_results_not_taken_info"), 1)
         << "the player is told that the result was not taken";
     EXPECT_EQ(notices->takenBack("raid_results_unregistered_info"), 0) << "and not that the homeworld was closed";
@@ -269,13 +258,7 @@ TEST_F(EarnedOnce, ARaidWhoseResultsTheServerCannotTakeCountsLostAndSaysSo) {
         });
     };
     ASSERT_EQ(Player::player->getMedals(), kMedals);
-    ASSERT_TRUE(beginARaidOnAutomatic(defender));
-    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) frame();
-    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
-    ASSERT_TRUE(Game::getInstance()->m_Battle->isVictory());
-    runFor(3000);
-    DialogManager::onAndroidBackButton();
-    runFor(3000);
+    ASSERT_TRUE(winARaidAndCloseItsEnd(defender));
     EXPECT_EQ(notices->takenBack("raid_results_refused_as_lost_info"), 1) << "the player is told that it counts lost";
     const int lost = medals::battleDelta(kMedals, kMedals, 0, true);
     ASSERT_LT(lost, 0);
@@ -374,10 +357,7 @@ int aRaidKilledAroundItsRegistration(EarnedOnce& test, std::int64_t defender,
                                      std::deque<FaultyTransport::Fault> batches) {
     const bool answered = batches.front() == FaultyTransport::kPass;
     return test.killedStart([defender, batches, answered] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         EarnedOnce::spoil(batches, "io2Save", "initBattle").delayMillis = 600'000;
@@ -421,8 +401,7 @@ std::int64_t aDefenderHeldForTheNextStart(EarnedOnce& test, int medals) {
         ValueMap{{"currency", 2000}, {"level", 10}, {"medals", medals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
     test.onServer([&](server::Context& context) {
         context.saves.setFields(player, {}, ValueMap{{"medals", medals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
+        EarnedOnce::holdForARaid(context, defender, player);
     });
     return defender;
 }
@@ -495,10 +474,7 @@ TEST_F(EarnedOnce, ARaidKilledAfterItsRegistrationWasAnsweredWithoutABattleCosts
     const std::int64_t defender = aDefenderHeldForTheNextStart(test, kMedals);
     bool markedOnTheServer = false;
     test.killedStart([&test, player, defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         FaultyTransport& transport = EarnedOnce::spoil({FaultyTransport::kPass});
         transport.beforeBatchWith = "initBattle";
@@ -537,8 +513,7 @@ TEST_F(EarnedOnce, ARaidKilledAfterItsRegistrationWasAnsweredWithoutABattleCosts
 // This game loads the save again meanwhile (the account was opened elsewhere) and leaves the raid to that device,
 // which then stores its win: counted lost here as well, the loss would stay under the win's medals.
 TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     startAgain();
     settle();
     constexpr int kMedals = 24;
@@ -567,16 +542,11 @@ TEST_F(EarnedOnce, ARaidUnderWayOnTheOtherDeviceIsNotCountedLostByAReload) {
 // When the other device then begins a raid of its own, a reload here leaves that raid to it: this device fights none
 // since its battle was left.
 TEST_F(EarnedOnce, ARaidLeftByAReloadIsNotTakenForTheOtherDevicesNextRaid) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
-    const std::int64_t defender =
-        addPlayer("Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
+    const std::int64_t player = playerAfterTheTutorial();
+    const std::int64_t defender = addADefender(2000);
     startAgain();
     settle();
-    onServer([&](server::Context& context) {
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, defender, player); });
     const Ref<Game> game = Game::getInstance();
     PvpManager::battlePlayer(defender);
     for (int frames = 0; frames < 30 * 60 && !game->m_Battle; ++frames) frame();

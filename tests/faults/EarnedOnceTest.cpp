@@ -1171,8 +1171,7 @@ Earned defenceSettledBesideAGiftOpenedElsewhere(EarnedOnce& test) {
 // answered as stale, and it is the upload of the reload that follows its resume that the server refuses for the gift.
 // The defence's medals count once, beside the player's own loss, and the gift once.
 TEST_F(EarnedOnce, ADefenceSettledBesideAGiftThatTheOtherDeviceReallyOpensFirstCountsOnceAfterAReload) {
-    Save::afterTutorial().prepare(*this);
-    const std::int64_t player = ownPlayer();
+    const std::int64_t player = playerAfterTheTutorial();
     const UnreportedDefence defence = anUnreportedRaidOnThePlayer(*this);
     giveAStaffGift(*this, player, GiftVO::kGiftTypeLunar, kGiftOfLunar);
     const int lunarBefore = storedLunarOf(player);
@@ -2209,20 +2208,9 @@ Earned aRaidKilledAroundItsReport(EarnedOnce& test) {
     constexpr int kMedals = 100;
     constexpr int kDefendersLunar = 2000;
     const std::int64_t player = test.ownPlayer();
-    const std::int64_t defender = test.addPlayer(
-        "Defender",
-        ValueMap{{"currency", kDefendersLunar}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = test.aDefenderHeldForARaidWith(player, kDefendersLunar, kMedals, kMedals);
     const int won = test.killedStart([&test, defender, around] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         const bool unregistered = around.meets == ReportMeets::kItsRegistrationUnanswered;
@@ -2318,19 +2306,9 @@ Earned aRaidCountedLostKilledAroundItsLoss(EarnedOnce& test) {
     const auto [at, next, toldOfTheLoss] = test.GetParam().loss;
     constexpr int kMedals = 100;
     const std::int64_t player = test.ownPlayer();
-    const std::int64_t defender = test.addPlayer(
-        "Defender", ValueMap{{"currency", 2000}, {"level", 10}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
-    test.onServer([&](server::Context& context) {
-        context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}});
-        context.saves.setFields(defender, {}, ValueMap{{"medals", kMedals}});
-        context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                       defender, player, context.now);
-    });
+    const std::int64_t defender = test.aDefenderHeldForARaidWith(player, 2000, kMedals, kMedals);
     const int risk = test.killedStart([defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
+        EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         const Ref<Game> game = Game::getInstance();
         PvpManager::battlePlayer(defender);
