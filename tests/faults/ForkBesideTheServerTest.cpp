@@ -58,6 +58,8 @@ TEST_F(ForkBesideTheServer, TheCopyUsesTheDatabaseWhileTheServerWritesOnOtherThr
                 context.db.run("INSERT INTO busy (data) VALUES (?)", blob);
             });
             ++written;
+            // The write lock is free now and then, as between honest requests, so that a copy's own write does not
+            // wait past the server's busy timeout.
             std::this_thread::sleep_for(2ms);
         }
     });
