@@ -1,9 +1,12 @@
 // A test that plays an earlier start copies its own process while the server in it answers the other starts. The copy
-// arranges and checks the server's database itself; it must find none of the database's locks held by a thread of the
-// server, which does not go on in the copy to let go of it.
+// arranges and checks the server's database itself, and its game starts threads and loads libraries: it must find
+// no lock held, nor any mark left, by a thread of the server, which does not go on in the copy to let go of it.
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <httplib.h>
 
 #include <thread>
 
@@ -17,6 +20,8 @@ using namespace std::chrono_literals;
 /// Real time that a copy may take for a few statements, on a machine busy with other tests.
 constexpr auto kCopyPatience = 30s;
 constexpr int kRounds = 1500;
+/// A library of the system that no test program loads by itself.
+constexpr char kUnloadedLibrary[] = "libBrokenLocale.so.1";
 /// Large enough that the commits soon fill the log, whose pages the server then copies on a thread of its own.
 constexpr std::size_t kBlobBytes = std::size_t{64} << 10;
 
@@ -63,6 +68,11 @@ TEST_F(ForkBesideTheServer, TheCopyUsesTheDatabaseWhileTheServerWritesOnOtherThr
             std::this_thread::sleep_for(2ms);
         }
     });
+    // And requests over the wire, which the server's own threads read and answer.
+    std::thread asking([&] {
+        const auto client = clientOfTheServer(gameServer().port());
+        while (!stops) client->Get("/assets/none");
+    });
     std::vector<int> hung;
     std::vector<int> failed;
     for (int round = 0; round < kRounds && hung.empty(); ++round) {
@@ -83,6 +93,9 @@ TEST_F(ForkBesideTheServer, TheCopyUsesTheDatabaseWhileTheServerWritesOnOtherThr
             } catch (const std::exception& error) {
                 fmt::print(stderr, "The copy failed: {}\n", error.what());
             }
+            // As a game's start does in the copy: threads of its own, then a library loaded (a graphics driver).
+            std::thread([] { ::pause(); }).detach();
+            if (!::dlopen(kUnloadedLibrary, RTLD_NOW | RTLD_GLOBAL)) code = 1;
             ::_exit(code);
         }
         const std::optional<int> code = endOf(child);
@@ -93,6 +106,7 @@ TEST_F(ForkBesideTheServer, TheCopyUsesTheDatabaseWhileTheServerWritesOnOtherThr
     }
     stops = true;
     busy.join();
+    asking.join();
     EXPECT_THAT(hung, testing::IsEmpty()) << "copies that did not end";
     EXPECT_THAT(failed, testing::IsEmpty()) << "copies that failed";
 }

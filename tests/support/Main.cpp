@@ -112,6 +112,13 @@ extern "C" int dlclose(void*) {
 }
 
 int main(int argc, char** argv) {
+    // Every symbol is bound as the program loads, not at its first call. A test that copies its process (a fork)
+    // beside threads of the server may catch one of them binding a symbol; a thread that the copy starts on that
+    // thread's stack then seems to be inside the binding for ever, and the copy's next dlopen waits for it to leave.
+    if (!std::getenv("LD_BIND_NOW")) {
+        setenv("LD_BIND_NOW", "1", 1);
+        execv("/proc/self/exe", argv);
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("TZ", "UTC", 1);
