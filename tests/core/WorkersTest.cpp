@@ -1,5 +1,8 @@
 #include "platform/core/Workers.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "platform/core/Core.h"
@@ -51,6 +54,29 @@ TEST(Workers, RunSeveralJobsAtOnceAndOutliveAFutureThatWasDropped) {
     Workers::run([copy = std::move(held)] { return *copy; });
     for (int tries = 0; tries < 1000 && !watch.expired(); ++tries) std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(watch.expired());
+}
+
+// A test plays an earlier start of the game in a copy of its process (a fork), whose game gives the workers work too.
+TEST(Workers, RunTheWorkOfACopyOfTheProcessMadeAfterTheyStarted) {
+    for (int job = 0; job < 8; ++job) EXPECT_EQ(Workers::run([job] { return job; }).get(), job);
+    // Running as the copy is made: the copy still gets its result.
+    auto slow = Workers::run([] {
+        std::this_thread::sleep_for(50ms);
+        return 7;
+    });
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto own = Workers::run([] { return 42; });
+        const bool ran = own.wait_for(10s) == std::future_status::ready && own.get() == 42;
+        const bool kept = slow.wait_for(10s) == std::future_status::ready && slow.get() == 7;
+        ::_exit(ran && kept ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy's work did not run";
+    EXPECT_EQ(slow.get(), 7);
 }
 
 }  // namespace

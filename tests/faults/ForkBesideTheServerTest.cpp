@@ -102,7 +102,13 @@ TEST_F(ForkBesideTheServer, TheCopyUsesTheDatabaseWhileTheServerWritesOnOtherThr
         if (!code) hung.push_back(round);
         if (code && *code != 0) failed.push_back(round);
         // The server has gone on writing meanwhile, so that the next copy is made beside it too.
-        while (written.load() == writtenBefore) std::this_thread::sleep_for(100us);
+        const auto deadline = std::chrono::steady_clock::now() + kCopyPatience;
+        while (written.load() == writtenBefore && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100us);
+        if (written.load() == writtenBefore) {
+            ADD_FAILURE() << "the server stopped writing after round " << round;
+            break;
+        }
     }
     stops = true;
     busy.join();

@@ -4,12 +4,14 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace driftkin {
 namespace {
@@ -18,6 +20,13 @@ constexpr int kMostFrames = 24;
 
 std::recursive_mutex s_Lock;
 std::function<void(const std::string&)> s_Sink;
+
+// A copy of the process (a fork) is made while no thread writes a line, so that the copy's own lines do not wait for a
+// thread that is not in it.
+[[maybe_unused]] const int s_CopiesWaitForTheLine =
+    ::pthread_atfork([] { s_Lock.lock(); }, [] { s_Lock.unlock(); },
+                     // The copy's thread is not the owner by its id any more.
+                     [] { new (&s_Lock) std::recursive_mutex; });
 
 std::string describeCall(void* returnAddress) {
     Dl_info place{};

@@ -1,9 +1,12 @@
 #include "platform/core/Workers.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -16,13 +19,45 @@ constexpr unsigned kMostThreads = 4;
 struct Pool {
     std::mutex lock;
     std::condition_variable ready;
+    /// Told when a job ends.
+    std::condition_variable idle;
     std::deque<std::function<void()>> jobs;
     int threads = 0;
+    /// The jobs that threads are running.
+    int running = 0;
 };
+
+Pool& pool();
+
+// A copy of the process (a fork) has none of the threads. It is made while no job runs, so that every job given before
+// it is either done or waits in the copy too, and the copy starts threads of its own for its work.
+void holdForACopy() {
+    Pool& state = pool();
+    std::unique_lock guard(state.lock);
+    state.idle.wait(guard, [&] { return state.running == 0; });
+    guard.release();
+}
+
+void letGoOfTheCopy() {
+    pool().lock.unlock();
+}
+
+void startAfreshInTheCopy() {
+    Pool& state = pool();
+    // The threads that waited on these are not in the copy.
+    new (&state.lock) std::mutex;
+    new (&state.ready) std::condition_variable;
+    new (&state.idle) std::condition_variable;
+    state.threads = 0;
+}
 
 // Never destroyed, and its threads never joined: they may still be waiting for work while the program exits.
 Pool& pool() {
-    static auto* state = new Pool;
+    static auto* state = [] {
+        auto* made = new Pool;
+        ::pthread_atfork(&holdForACopy, &letGoOfTheCopy, &startAfreshInTheCopy);
+        return made;
+    }();
     return *state;
 }
 
@@ -40,8 +75,16 @@ void work() {
             state.ready.wait(guard, [&] { return !state.jobs.empty(); });
             job = std::move(state.jobs.front());
             state.jobs.pop_front();
+            ++state.running;
         }
         job();
+        // What the job held goes before it counts as ended.
+        job = nullptr;
+        {
+            const std::lock_guard guard(state.lock);
+            --state.running;
+        }
+        state.idle.notify_all();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/core/Checkpointer.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace driftkin::server {
 namespace {
@@ -30,7 +31,7 @@ Checkpointer::~Checkpointer() {
 
 int Checkpointer::onCommit(void* self, sqlite3* committing, const char* database, int frames) {
     auto& checkpointer = *static_cast<Checkpointer*>(self);
-    if (frames >= kMostFrames) {
+    if (frames >= kMostFrames || (checkpointer.m_InACopy && frames >= kFramesToCopy)) {
         // Gives way at once when the thread is copying; the next commit tries again.
         sqlite3_wal_checkpoint_v2(committing, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     } else if (frames >= kFramesToCopy) {
@@ -46,7 +47,10 @@ int Checkpointer::onCommit(void* self, sqlite3* committing, const char* database
 void Checkpointer::holdStill(const std::function<void()>& work) {
     std::unique_lock hold(m_Lock);
     m_Copied.wait(hold, [&] { return !m_Copying; });
+    const pid_t process = ::getpid();
     work();
+    // A copy of the process that the work made has no copying thread: its commits must not wake one.
+    if (::getpid() != process) m_InACopy = true;
 }
 
 void Checkpointer::run() {

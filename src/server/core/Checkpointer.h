@@ -32,7 +32,9 @@ public:
     Checkpointer& operator=(const Checkpointer&) = delete;
     ~Checkpointer();
 
-    /// Runs the work between two copies: the thread starts none until the work is done.
+    /// Runs the work between two copies: the thread starts none until the work is done. In a copy of the process that
+    /// the work makes (a fork), where the thread does not run, a commit that leaves `kFramesToCopy` pages in the log
+    /// copies them itself.
     void holdStill(const std::function<void()>& work);
 
 private:
@@ -47,6 +49,8 @@ private:
     std::condition_variable m_Copied;
     bool m_HasWork = false;
     bool m_Copying = false;
+    /// In a copy of the process made by `holdStill`'s work.
+    bool m_InACopy = false;
     bool m_Stops = false;
     std::thread m_Thread;
 };
