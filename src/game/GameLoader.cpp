@@ -191,7 +191,10 @@ void askForTheSave(int attempt, bool serverChanged) {
         if (number != s_ReloadNumber || !s_PlayerData.raised) return;
         // The losses that the answer names are noted to be told whichever round it is, and the uploads from here on
         // tell the server that they were heard.
-        if (sessionsOwnSave && result[1].isList()) PvpManager::noteLossesNamedAtLoad(result[3]);
+        if (sessionsOwnSave && result[1].isList()) {
+            PvpManager::noteOwnLossesTakenAtLoad(result[4]);
+            PvpManager::noteLossesNamedAtLoad(result[3]);
+        }
         if (sessionsOwnSave && result[1].isList()) return takeTheSave(result, attempt, refusals);
         // An answer that came meanwhile changed the records that are about to be dropped: they are another save's,
         // and the save loaded is taken once no answer changes them any more, or at the last round.

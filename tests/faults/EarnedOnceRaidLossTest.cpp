@@ -587,6 +587,120 @@ TEST_F(EarnedOnce, ARaidInTheWayChargedByTheRegistrationCostsItsRiskOnceWhenAKil
     aRaidInTheWayCountedHereAndAtTheRegistrationKilledBeforeTheRefusal(*this, FaultyTransport::kNoReply);
 }
 
+// This device is killed in its raid; its next start counts the raid lost, and the server stores the upload with the
+// loss and its charge, but a kill takes the answer. Before this device starts again, the other device raids, is killed
+// and counts that raid lost in turn, so the stored save names the other device's loss in the place of this one's. The
+// next start here still tells of this device's loss, once, with its medals, and nothing of the other device's.
+TEST_F(EarnedOnce, ARaidsLossWhoseAnswerAKillTookIsToldThoughTheOtherDevicesLossIsNamedSince) {
+    Save::afterTutorial().prepare(*this);
+    static constexpr int kMedals = 100;
+    const std::int64_t player = ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t defender = addPlayer("Defender", homeworld);
+    const std::int64_t othersDefender = addPlayer("Other defender", homeworld);
+    const auto holdForThePlayer = [this, player](std::int64_t held) {
+        onServer([&](server::Context& context) {
+            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
+                           held, player, context.now);
+        });
+    };
+    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+    holdForThePlayer(defender);
+    killedStart([defender] {
+        Player& self = *Player::player;
+        for (int slot = 0; slot < 6; ++slot) {
+            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
+        }
+        EarnedOnce::runFor(3000);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        EarnedOnce::runFor(3000);
+        return 1;
+    });
+    int risk = 0;
+    onServer([&](server::Context& context) { risk = context.saves.record(player)["pvpMedalRisk"].asInt(); });
+    ASSERT_LT(risk, 0) << "the raid registered and marked with its risk";
+
+    // The start counts the raid lost; the upload with the loss is stored, and its answer never comes.
+    const auto lossesCounted = [this, player] {
+        std::int64_t count = 0;
+        onServer([&](server::Context& context) {
+            count = context.db.value("SELECT COUNT(*) FROM raid_losses WHERE attacker_id = ?", player).asInt64();
+        });
+        return count;
+    };
+    killedStart(
+        [&lossesCounted] {
+            EarnedOnce::runUntil([&lossesCounted] { return lossesCounted() > 0; });
+            return static_cast<int>(lossesCounted());
+        },
+        [] { EarnedOnce::spoil({FaultyTransport::kNoReply}, "io2Save", "finalizeBattle"); });
+    ASSERT_EQ(lossesCounted(), 1) << "the server took the loss";
+    ASSERT_EQ(storedMedalsOf(player), kMedals + risk) << "with its charge";
+
+    // The other device's raid, registered, lost there and named in its upload beside its charge.
+    holdForThePlayer(othersDefender);
+    std::uint32_t startedAt = 0;
+    onServer([&](server::Context& context) { startedAt = static_cast<std::uint32_t>(context.now); });
+    const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
+    const std::int64_t othersBattle =
+        callAs(player, "initBattle",
+               {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+            .asInt64();
+    ASSERT_GT(othersBattle, 0) << "nothing in the way of the other device's raid";
+    int othersRisk = 0;
+    onServer([&](server::Context& context) { othersRisk = context.saves.record(player)["pvpMedalRisk"].asInt(); });
+    ValueList othersLoss;
+    othersLoss.push_back(listOf(saveFormat::kRaidReport,
+                                listOf(ValueMap{{"defenderId", 0},
+                                                {"battleId", othersBattle},
+                                                {"starRating", 0},
+                                                {"lunarStolen", 0},
+                                                {"raid", othersRaid},
+                                                {"device", "the other device"},
+                                                {raids::kReadsDefeats, true}}),
+                                "the other device's loss"));
+    callAs(player, saveFormat::kSave,
+           {0, SaveDataManager::kVersion,
+            ValueList{storedRootEntry(*this, player,
+                                      ValueMap{{"medals", storedMedalsOf(player) + othersRisk},
+                                               {"pvpBattleOpen", false},
+                                               {"pvpBattleDevice", ""},
+                                               {"pvpBattleSts", 0},
+                                               {"pvpBattleId", 0},
+                                               {"pvpMedalRisk", 0},
+                                               {"pvpLostRaid", othersRaid},
+                                               {"pvpLossDevice", "the other device"}})},
+            std::move(othersLoss)});
+    ASSERT_EQ(lossesCounted(), 2) << "the server took the other device's loss too";
+
+    const auto seen = NoticesSeen::listen();
+    runUntil(&Journey::playing);
+    runFor(5000);
+    dismissDialogs();
+    runFor(10000);
+    std::vector<std::string> told;
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) told.push_back(notice.text);
+    EXPECT_EQ(told, std::vector<std::string>{LocalizationManager::msg("raid_unfinished_info", {std::to_string(-risk)})})
+        << "this device's loss told once, with its medals";
+    EXPECT_EQ(storedMedalsOf(player), kMedals + risk + othersRisk) << "each raid's risk charged once";
+    EXPECT_EQ(Player::player->getMedals(), storedMedalsOf(player)) << "as the game shows";
+    // The next upload, the player having found some lunar, says that this device heard of its loss.
+    addLunar(10);
+    runFor(5000);
+    onServer([&](server::Context& context) {
+        EXPECT_TRUE(context.db
+                        .value("SELECT 1 FROM raid_losses WHERE attacker_id = ? AND raid != ? AND unconfirmed_to "
+                               "IS NOT NULL",
+                               player, othersRaid)
+                        .isNull())
+            << "so no load names it again";
+    });
+    reloadFromTheServer();
+    runFor(5000);
+    EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 1U) << "and not again at a reload";
+}
+
 // Another device of the player's is in the middle of a raid when this one starts afresh, with no earlier load of the
 // save in its run: the start leaves the raid to that device, which then wins and stores the win. The raid counts once,
 // as won: in the medals, in the battle's settlement, and in what the player is told.

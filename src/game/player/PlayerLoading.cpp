@@ -159,6 +159,7 @@ void Player::loadPlayerHandler() {
         }
     }
     if (isMainPlayer()) {
+        PvpManager::noteOwnLossesTakenAtLoad(SaveDataManager::takeLossesTakenAtLoad());
         PvpManager::noteLossesToTellAtLoad(*m_PlayerSaveData, playerID);
         // At a start, the losses that the server counted for this device, which its answer names; a reload takes
         // those of each of its rounds itself.

@@ -172,6 +172,12 @@ public:
     /// one whose answer a kill took that the save shows taken for this device. A loss that counted otherwise is
     /// forgotten, and one still on its way is told by its answer.
     static void noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t playerId);
+    /// The raids whose loss the server took from this device's own reports, which an answer that loaded the session's
+    /// own save names (`taken`, their marks) until the device says that it heard of them: a kill may have taken the
+    /// answer to the upload that held the loss, and a later loss may name itself in the save since. A loss of those
+    /// that the device keeps, its answer not come, counts and is told; one that it keeps no longer was told already.
+    /// Runs ahead of `noteLossesToTellAtLoad`, and the next upload tells the server that each was heard.
+    static void noteOwnLossesTakenAtLoad(const Value& taken);
     /// The losses that the server counted for this device in steps of its own, which an answer that loaded the
     /// session's own save names (`notes`: each with its raid, the medals that its charge took and why it counts) and
     /// which the device may not have heard of: the answer to the registration that counted a raid in its way may have

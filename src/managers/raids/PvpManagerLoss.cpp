@@ -449,6 +449,22 @@ void PvpManager::noteLossesToTellAtLoad(const PlayerSaveData& save, std::int64_t
     writeLossesToTell(losses);
 }
 
+void PvpManager::noteOwnLossesTakenAtLoad(const Value& taken) {
+    const Ref<Player> player = Player::player;
+    if (!taken.isList() || !player || player->playerID != Globals::playerID) return;
+    for (const Value& raid : taken.list()) {
+        if (!raid.isText() || raid.asText().empty()) continue;
+        SaveDataManager::acknowledgeLossHeard(player->playerID, raid.asText());
+        // Its answer, still to come in this run, tells it instead.
+        if (awaitsLossReport(raid.asText())) continue;
+        for (LossToTell loss : readLossesToTell()) {
+            if (!isLossOf(loss, player->playerID, raid.asText()) || loss.counted) continue;
+            loss.counted = true;
+            noteLossToTell(loss);
+        }
+    }
+}
+
 void PvpManager::noteLossesNamedAtLoad(const Value& notes) {
     const Ref<Player> player = Player::player;
     if (!notes.isList() || !player || player->playerID != Globals::playerID) return;

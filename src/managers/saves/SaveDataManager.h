@@ -180,6 +180,9 @@ public:
     /// at a start (the raids' losses that it counted for this device, see `PvpManager::noteLossesNamedAtLoad`); null
     /// once taken, or when it added nothing. A reload reads its answers itself.
     static Value takeLoadNotes();
+    /// As `takeLoadNotes`, what came after those: the raids whose loss this device's own reports counted, which the
+    /// device has not said that it heard of (see `PvpManager::noteOwnLossesTakenAtLoad`).
+    static Value takeLossesTakenAtLoad();
 
     // The registry
 

@@ -31,15 +31,20 @@ std::int64_t playerIdOf(const Value& item) {
     return item[2].asInt64();
 }
 
-/// What the server added to the answer that loaded the session's own save, until it is taken.
+/// What the server added to the answer that loaded the session's own save, until it is taken: the losses that it
+/// counted for this device, and the raids whose loss this device's own reports counted.
 Value s_LoadNotes;
+Value s_LossesTakenAtLoad;
 
 void onIo2LoadCompleteEvent(const Value& item) {
     // Taken out first, because the callback may ask for the same player again.
     const auto request = s_CompleteFunctions.extract(playerIdOf(item));
     if (!request) throw std::runtime_error(fmt::format("UNKNOWN PLAYER ID: {}", playerIdOf(item)));
     if (request.mapped().cancelled) return;
-    if (playerIdOf(item) == Globals::playerID) s_LoadNotes = item[3];
+    if (playerIdOf(item) == Globals::playerID) {
+        s_LoadNotes = item[3];
+        s_LossesTakenAtLoad = item[4];
+    }
     SaveDataManager::onIo2LoadComplete(request.mapped().onComplete, item);
 }
 
@@ -92,6 +97,10 @@ bool SaveDataManager::isLoadPending(std::int64_t playerId) {
 
 Value SaveDataManager::takeLoadNotes() {
     return std::exchange(s_LoadNotes, Value());
+}
+
+Value SaveDataManager::takeLossesTakenAtLoad() {
+    return std::exchange(s_LossesTakenAtLoad, Value());
 }
 
 void SaveDataManager::onIo2LoadComplete(const Callback<void()>& onComplete, const Value& item) {

@@ -20,6 +20,9 @@ using namespace raidbattles;
 
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
+/// The most raids that one load names as taken from the device's own reports (`lossesTakenFrom`): as many as the
+/// game keeps to tell for one account, well below what one upload may say it heard.
+constexpr std::int64_t kMostLossesTakenNamed = 32;
 /// The fields of the save that mark a raid under way, and what it would cost lost, with what each holds unmarked.
 const std::pair<const char*, Value> kMarkFields[] = {
     {"pvpBattleOpen", false}, {"pvpBattleDevice", ""}, {"pvpBattleSts", 0}, {"pvpBattleId", 0}, {"pvpMedalRisk", 0}};
@@ -343,6 +346,17 @@ ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t d
     return untold;
 }
 
+ValueList lossesTakenFrom(Context& context, std::int64_t playerId, std::int64_t deviceId) {
+    ValueList taken;
+    for (const Value& loss :
+         context.db.rows("SELECT raid FROM raid_losses WHERE attacker_id = ? AND unconfirmed_to = ? "
+                         "ORDER BY rowid LIMIT ?",
+                         playerId, deviceId, kMostLossesTakenNamed)) {
+        taken.push_back(loss["raid"]);
+    }
+    return taken;
+}
+
 void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId, const ValueList& raids) {
     if (raids.size() > saveFormat::kMostLossesHeardPerUpload) throw Refusal("an upload names too many losses heard");
     for (const Value& raid : raids) {
@@ -350,6 +364,9 @@ void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId,
             throw Refusal("a loss heard is not a raid's mark");
         context.db.run("UPDATE raid_losses SET untold_to = NULL WHERE attacker_id = ? AND untold_to = ? AND raid = ?",
                        playerId, deviceId, raid.asText());
+        context.db.run(
+            "UPDATE raid_losses SET unconfirmed_to = NULL WHERE attacker_id = ? AND unconfirmed_to = ? AND raid = ?",
+            playerId, deviceId, raid.asText());
     }
 }
 

@@ -79,8 +79,13 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
         // Its registration registered no battle: the raid never counted, and its loss costs nothing.
         return listOf(false, raids::kNoBattle);
     }
-    call.db.run("INSERT INTO raid_losses (attacker_id, raid, device, counted_at) VALUES (?, ?, ?, ?)", call.playerId,
-                raid, device, call.now);
+    // The answer may never reach the device, and the save's naming of this loss may be written over by a later one
+    // before the device loads it again: until the device says that it heard of the loss, each of its loads names it
+    // (`lossesTakenFrom`). A game too old to read a load's losses is not named them.
+    const Value unconfirmedTo = says(report, raids::kReadsDefeats) ? Value(call.deviceId) : Value();
+    call.db.run(
+        "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, unconfirmed_to) VALUES (?, ?, ?, ?, ?)",
+        call.playerId, raid, device, call.now, unconfirmedTo);
     return listOf(true);
 }
 

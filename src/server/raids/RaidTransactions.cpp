@@ -185,6 +185,9 @@ void registerRaids(Registry& registry) {
     )",
                               R"(
         ALTER TABLE raid_losses ADD COLUMN untold_to INTEGER;
+    )",
+                              R"(
+        ALTER TABLE raid_losses ADD COLUMN unconfirmed_to INTEGER;
     )"});
     registry.add("getRandomPvpOpponent", &getRandomPvpOpponent);
     registry.add("setFinishedViewTime", &setFinishedViewTime);

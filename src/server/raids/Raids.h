@@ -50,6 +50,12 @@ void countTheRaidsLeftUnmarked(Context& context, std::int64_t playerId, std::int
 /// many as one upload may say it heard (`saveFormat::kMostLossesHeardPerUpload`); the others follow once those are
 /// heard.
 ValueList lossesUntoldTo(Context& context, std::int64_t playerId, std::int64_t deviceId);
+/// The raids whose loss the device's own report counted, inside an upload whose answer the device may never have had,
+/// and which it has not said that it heard of since (`lossesHeard`). A load of the save names them to the device
+/// after the losses untold: the stored save names only the newest loss, so a later one, of the other device's, may
+/// stand in its place by the time the device loads it again, and the device would take its own as counted elsewhere.
+/// The oldest first, at most `kMostLossesTakenNamed`.
+ValueList lossesTakenFrom(Context& context, std::int64_t playerId, std::int64_t deviceId);
 /// An upload of the device that the server stores says that the device heard of those losses (their raids' marks),
 /// which a load named to it: it keeps them to tell, and no load names them again.
 void lossesHeard(Context& context, std::int64_t playerId, std::int64_t deviceId, const ValueList& raids);

@@ -246,14 +246,17 @@ ValueList loadPlayer(Call& call, std::int64_t playerId, const std::vector<int>& 
 /// still to go up, so a raid whose report only an earlier run held counts lost. A reload in the run, whose game may
 /// still hold such a report, and an older game say nothing.
 /// The answer names, after the rows and the player, the raids' losses that the server counted for this device and that
-/// it may not have heard of (`lossesUntoldTo`), when there are any; an older game reads the first two.
+/// it may not have heard of (`lossesUntoldTo`), and then the raids whose loss this device's own reports counted and
+/// that it has not said it heard of (`lossesTakenFrom`), each when there are any (the first then as an empty list
+/// where it has none); an older game reads the first two, and a game of the version before reads the third alone.
 ValueList loadMain(Call& call, const std::vector<int>& versions, const std::optional<bool>& firstInTheRun) {
     if (firstInTheRun.value_or(false)) countTheRaidsLeftUnmarked(call, call.playerId, call.deviceId);
     raidChargesSeen(call, call.playerId, call.deviceId);
     ValueList answer = loadPlayer(call, call.playerId, versions);
-    if (ValueList untold = lossesUntoldTo(call, call.playerId, call.deviceId); !untold.empty()) {
-        answer.push_back(std::move(untold));
-    }
+    ValueList untold = lossesUntoldTo(call, call.playerId, call.deviceId);
+    ValueList taken = lossesTakenFrom(call, call.playerId, call.deviceId);
+    if (!untold.empty() || !taken.empty()) answer.push_back(std::move(untold));
+    if (!taken.empty()) answer.push_back(std::move(taken));
     return answer;
 }
 
