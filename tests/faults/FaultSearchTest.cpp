@@ -208,6 +208,11 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     window, and the server refuses the upload with the find and the loss in the closing batch as the defence; the
 //     upload that charges the defeat in its place, queued in that answer, was never sent, and the find lost (5007 lunar
 //     where 5014)
+//   a device's own loss, taken from its upload whose answer a kill took, told at its next start though a later loss
+//     of the other device's is named in the save since (the load's naming of the raids taken from the device's own
+//     reports ignored): seed 524148, whose device A is killed in its raid and its next start's loss is stored
+//     unanswered; device B then raids, is killed just after the registration's answer and counts that raid lost at
+//     its next start; A's start after the schedule tells nothing of its own loss
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -219,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U));
+                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U, 524148U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
