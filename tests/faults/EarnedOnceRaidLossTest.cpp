@@ -65,6 +65,43 @@ std::int64_t raidsThatNothingCounts(EarnedOnce& test, std::int64_t player) {
     return count;
 }
 
+/// The defender's homeworld held for the player to raid.
+void holdForThePlayer(EarnedOnce& test, std::int64_t player, std::int64_t held) {
+    test.onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, held, player); });
+}
+
+/// A raid of this device's killed in its battle, and the defender of the other device's raid to come.
+struct RaidKilledHere {
+    std::int64_t othersDefender = 0;
+    std::int64_t battle = 0;
+    int risk = 0;
+};
+
+/// The player holds `medals`; this device raids a defender and is killed in the battle, once the registration and the
+/// save's mark have gone up.
+RaidKilledHere aRaidKilledHere(EarnedOnce& test, int medals) {
+    const std::int64_t player = test.ownPlayer();
+    const ValueMap homeworld{
+        {"currency", 2000}, {"level", 10}, {"medals", medals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
+    const std::int64_t defender = test.addPlayer("Defender", homeworld);
+    RaidKilledHere killed{.othersDefender = test.addPlayer("Other defender", homeworld)};
+    test.onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", medals}}); });
+    holdForThePlayer(test, player, defender);
+    test.killedStart([defender] {
+        EarnedOnce::giveSixBeastsOfLevel40();
+        EarnedOnce::runFor(3000);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        // The registration and the save's mark go up; the battle runs on until the kill.
+        EarnedOnce::runFor(3000);
+        return 1;
+    });
+    test.onServer([&](server::Context& context) {
+        killed.battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
+        killed.risk = context.saves.record(player)["pvpMedalRisk"].asInt();
+    });
+    return killed;
+}
+
 /// This device is killed in the middle of its raid, which the server registered and the stored save marks. Before it
 /// starts again, the other device raids another defender, as its game does: it registers its raid by its mark, uploads
 /// the mark, and its battle ends as `goes` says, its results and report inside the upload that clears the mark when the
@@ -76,35 +113,15 @@ void aRaidKilledHereWhileTheOtherDeviceRaids(EarnedOnce& test, OtherDevicesRaid 
     constexpr int kMedals = 100;
     constexpr int kOthersWin = 11;
     const std::int64_t player = test.ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t defender = test.addPlayer("Defender", homeworld);
-    const std::int64_t othersDefender = test.addPlayer("Other defender", homeworld);
-    const auto holdForThePlayer = [&test, player](std::int64_t held) {
-        test.onServer([&](server::Context& context) { EarnedOnce::holdForARaid(context, held, player); });
-    };
-    test.onServer(
-        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
-    holdForThePlayer(defender);
-    test.killedStart([defender] {
-        EarnedOnce::giveSixBeastsOfLevel40();
-        EarnedOnce::runFor(3000);
-        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
-        // The registration and the save's mark go up; the battle runs on until the kill.
-        EarnedOnce::runFor(3000);
-        return 1;
-    });
-    std::int64_t battle = 0;
-    int risk = 0;
-    test.onServer([&](server::Context& context) {
-        battle = context.db.value("SELECT id FROM raid_battles WHERE attacker_id = ?", player).asInt64();
-        risk = context.saves.record(player)["pvpMedalRisk"].asInt();
-    });
+    const RaidKilledHere killed = aRaidKilledHere(test, kMedals);
+    const std::int64_t othersDefender = killed.othersDefender;
+    const std::int64_t battle = killed.battle;
+    const int risk = killed.risk;
     ASSERT_GT(battle, 0) << "this device's raid registered";
     ASSERT_LT(risk, 0) << "and marked with its risk";
 
     // The other device raids.
-    holdForThePlayer(othersDefender);
+    holdForThePlayer(test, player, othersDefender);
     std::uint32_t startedAt = 0;
     test.onServer([&](server::Context& context) { startedAt = static_cast<std::uint32_t>(context.now); });
     const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
@@ -595,30 +612,8 @@ TEST_F(EarnedOnce, ARaidsLossWhoseAnswerAKillTookIsToldThoughTheOtherDevicesLoss
     Save::afterTutorial().prepare(*this);
     static constexpr int kMedals = 100;
     const std::int64_t player = ownPlayer();
-    const ValueMap homeworld{
-        {"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}};
-    const std::int64_t defender = addPlayer("Defender", homeworld);
-    const std::int64_t othersDefender = addPlayer("Other defender", homeworld);
-    const auto holdForThePlayer = [this, player](std::int64_t held) {
-        onServer([&](server::Context& context) {
-            context.db.run("INSERT OR REPLACE INTO raid_views (defender_id, attacker_id, viewed_at) VALUES (?, ?, ?)",
-                           held, player, context.now);
-        });
-    };
-    onServer([&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
-    holdForThePlayer(defender);
-    killedStart([defender] {
-        Player& self = *Player::player;
-        for (int slot = 0; slot < 6; ++slot) {
-            self.setPartySlot(slot, self.newPetById(MonsterManager::tagsArray.at(0)->id, 40, "test")->getIndex());
-        }
-        EarnedOnce::runFor(3000);
-        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
-        EarnedOnce::runFor(3000);
-        return 1;
-    });
-    int risk = 0;
-    onServer([&](server::Context& context) { risk = context.saves.record(player)["pvpMedalRisk"].asInt(); });
+    const RaidKilledHere killed = aRaidKilledHere(*this, kMedals);
+    const int risk = killed.risk;
     ASSERT_LT(risk, 0) << "the raid registered and marked with its risk";
 
     // The start counts the raid lost; the upload with the loss is stored, and its answer never comes.
@@ -639,13 +634,13 @@ TEST_F(EarnedOnce, ARaidsLossWhoseAnswerAKillTookIsToldThoughTheOtherDevicesLoss
     ASSERT_EQ(storedMedalsOf(player), kMedals + risk) << "with its charge";
 
     // The other device's raid, registered, lost there and named in its upload beside its charge.
-    holdForThePlayer(othersDefender);
+    holdForThePlayer(*this, player, killed.othersDefender);
     std::uint32_t startedAt = 0;
     onServer([&](server::Context& context) { startedAt = static_cast<std::uint32_t>(context.now); });
     const std::string othersRaid = PvpManager::raidOfMark("the other device", startedAt);
     const std::int64_t othersBattle =
         callAs(player, "initBattle",
-               {ValueMap{{"attackerId", player}, {"defenderId", othersDefender}, {"raid", othersRaid}}})[1]
+               {ValueMap{{"attackerId", player}, {"defenderId", killed.othersDefender}, {"raid", othersRaid}}})[1]
             .asInt64();
     ASSERT_GT(othersBattle, 0) << "nothing in the way of the other device's raid";
     int othersRisk = 0;
