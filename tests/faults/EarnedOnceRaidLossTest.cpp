@@ -672,10 +672,14 @@ TEST_F(EarnedOnce, ARaidsLossWhoseAnswerAKillTookIsToldThoughTheOtherDevicesLoss
     const auto seen = NoticesSeen::listen();
     runUntil(&Journey::playing);
     runFor(5000);
+    pictureTheUnfinishedRaidNotice("own-loss-told-though-a-later-loss-is-named");
     dismissDialogs();
     runFor(10000);
     std::vector<std::string> told;
-    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) told.push_back(notice.text);
+    for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) {
+        told.push_back(notice.text);
+        EXPECT_TRUE(notice.onTheHomeworld) << notice.text;
+    }
     EXPECT_EQ(told, std::vector<std::string>{LocalizationManager::msg("raid_unfinished_info", {std::to_string(-risk)})})
         << "this device's loss told once, with its medals";
     EXPECT_EQ(storedMedalsOf(player), kMedals + risk + othersRisk) << "each raid's risk charged once";
