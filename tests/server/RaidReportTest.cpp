@@ -1387,6 +1387,82 @@ TEST_F(RaidReports, TheLossesThatAnUploadSaysItHeardAreCheckedAndBounded) {
     EXPECT_TRUE(named().empty());
 }
 
+// A loss that a device's own report counted is named at each load of that device, after the losses counted for it in
+// steps of the server's own, until an upload of the device says that it heard of it: so for a loss inside the upload
+// that charges it and for a defeat charged by its report, from a game that reads defeats, and not for an older game's
+// plain loss. The load names at most 32 of them, those counted first.
+TEST_F(RaidReports, ALossThatADevicesOwnReportCountedIsNamedAtItsLoadsUntilItSaysItHeardIt) {
+    const Login attacker = player("attacker", {.medals = 1000});
+    std::int64_t device = 0;
+    server->backend().with([&](Context& context) {
+        device = context.db.value("SELECT id FROM devices WHERE player_id = ?", attacker.playerId).asInt64();
+    });
+    const auto lossOf = [](const std::string& raid) {
+        return ValueMap{{"defenderId", 0},  {"battleId", 0}, {"starRating", 0},
+                        {"lunarStolen", 0}, {"raid", raid},  {"device", "phone"}};
+    };
+    const auto uploadWith = [this, &attacker](const ValueMap& loss, const std::string& token) {
+        ValueList entries{update(std::to_string(attacker.playerId), ValueMap{{"level", 3}})};
+        entries.form = ValueList::kArray;
+        const Value reply = batch(
+            attacker,
+            listOf(call(kSave, listOf(0, 1003, entries, listOf(listOf(kRaidReport, listOf(loss), token))))))[1][0];
+        EXPECT_FALSE(reply[0].has(kItemError)) << token;
+    };
+    const auto loadTheSave = [this, &attacker] {
+        return batch(attacker, listOf(call(kLoadMain, listOf(listOf(1002, 1003), true))))[1][0];
+    };
+    const auto taken = [](const Value& answer) {
+        std::vector<std::string> raids;
+        if (answer[4].isList()) {
+            for (const Value& raid : answer[4].list()) raids.push_back(raid.asText());
+        }
+        return raids;
+    };
+
+    ValueMap inItsUpload = lossOf("phone@1800000001");
+    inItsUpload.set(raids::kReadsDefeats, true);
+    uploadWith(inItsUpload, "its loss");
+    EXPECT_TRUE(ask(attacker, "finalizeBattle", listOf(lossOf("phone@1800000002")))[1].asBool())
+        << "an older game's loss";
+    server->backend().with([&](Context& context) {
+        context.db.run(
+            "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, charged) VALUES (?, ?, ?, ?, 0)",
+            attacker.playerId, "phone@1800000003", "phone", now());
+    });
+    ValueMap defeat = lossOf("phone@1800000003");
+    defeat.set(raids::kReadsDefeats, true);
+    defeat.set(raids::kChargesItsDefeat, true);
+    uploadWith(defeat, "its defeat");
+
+    const std::vector<std::string> expected{"phone@1800000001", "phone@1800000003"};
+    for (int loads = 0; loads < 2; ++loads) {
+        const Value answer = loadTheSave();
+        ASSERT_TRUE(answer[3].isList()) << "an empty list of losses untold stands before them";
+        EXPECT_TRUE(answer[3].list().empty());
+        EXPECT_EQ(taken(answer), expected) << "load " << loads;
+    }
+    ValueList entries;
+    entries.form = ValueList::kArray;
+    batch(attacker, listOf(call(kSave, listOf(0, 1003, entries, ValueList(), listOf("phone@1800000001")))));
+    EXPECT_EQ(taken(loadTheSave()), std::vector<std::string>{"phone@1800000003"}) << "the one heard is named no more";
+    batch(attacker, listOf(call(kSave, listOf(0, 1003, entries, ValueList(), listOf("phone@1800000003")))));
+    const Value heard = loadTheSave();
+    EXPECT_TRUE(heard[3].isNull() && heard[4].isNull()) << "nothing named once both are heard";
+
+    server->backend().with([&](Context& context) {
+        for (int n = 0; n < 40; ++n) {
+            context.db.run(
+                "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, unconfirmed_to) VALUES (?, ?, ?, ?, "
+                "?)",
+                attacker.playerId, fmt::format("phone@{}", 1'810'000'000 + n), "phone", now(), device);
+        }
+    });
+    const std::vector<std::string> bounded = taken(loadTheSave());
+    ASSERT_EQ(bounded.size(), 32U);
+    EXPECT_EQ(bounded.front(), "phone@1810000000") << "the first counted first";
+}
+
 // The other order: a raid's results went up first, naming the raid by its mark, and then a device whose save never got
 // the battle's id counts the same raid lost, naming only the mark. The server ties the mark to the battle that its
 // results settled, so the loss is refused (the raid counts once, as won) and the defender's loss stands. A win from an

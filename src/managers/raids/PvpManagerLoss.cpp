@@ -454,14 +454,15 @@ void PvpManager::noteOwnLossesTakenAtLoad(const Value& taken) {
     if (!taken.isList() || !player || player->playerID != Globals::playerID) return;
     for (const Value& raid : taken.list()) {
         if (!raid.isText() || raid.asText().empty()) continue;
-        SaveDataManager::acknowledgeLossHeard(player->playerID, raid.asText());
-        // Its answer, still to come in this run, tells it instead.
+        // Its answer, still to come in this run, tells it instead; until then, a kill would leave it kept uncounted,
+        // so the server goes on naming it, and the load after the answer says that it was heard.
         if (awaitsLossReport(raid.asText())) continue;
         for (LossToTell loss : readLossesToTell()) {
             if (!isLossOf(loss, player->playerID, raid.asText()) || loss.counted) continue;
             loss.counted = true;
             noteLossToTell(loss);
         }
+        SaveDataManager::acknowledgeLossHeard(player->playerID, raid.asText());
     }
 }
 

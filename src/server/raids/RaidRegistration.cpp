@@ -21,7 +21,8 @@ using namespace raidbattles;
 /// A device's mark is a uid, and a raid's is one with a time; longer is neither.
 constexpr std::size_t kMostMarkLength = 80;
 /// The most raids that one load names as taken from the device's own reports (`lossesTakenFrom`): as many as the
-/// game keeps to tell for one account, well below what one upload may say it heard.
+/// game keeps to tell for one account, well below what one upload may say it heard
+/// (`saveFormat::kMostLossesHeardPerUpload`).
 constexpr std::int64_t kMostLossesTakenNamed = 32;
 /// The fields of the save that mark a raid under way, and what it would cost lost, with what each holds unmarked.
 const std::pair<const char*, Value> kMarkFields[] = {

@@ -18,6 +18,13 @@ bool says(const Value& report, const char* flag) {
     return report[flag].isBool() && report[flag].asBool();
 }
 
+/// The device that a loss which its own report counts is named to at its loads until it says that it heard of it
+/// (`lossesTakenFrom`): the caller's, for a game that reads a load's losses, which says that it reads defeats; none
+/// for an older one.
+Value unconfirmedTo(const Call& call, const Value& report) {
+    return says(report, raids::kReadsDefeats) ? Value(call.deviceId) : Value();
+}
+
 /// What losing the raid of that battle costs its attacker in medals (0 or less), as the battle log shows it.
 int defeatCost(const Value& battle) {
     return medals::battleDelta(battle["attacker_medals"].asInt(), battle["defender_medals"].asInt(), 0, true);
@@ -53,8 +60,11 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
                         defeatCost(battle));
                 }
             }
-            call.db.run("UPDATE raid_losses SET charged = 1, device = ? WHERE attacker_id = ? AND raid = ?", device,
-                        call.playerId, raid);
+            // Charged by this device's report, the loss is named at its loads as one that it counted itself
+            // (`lossesTakenFrom`), as below.
+            call.db.run(
+                "UPDATE raid_losses SET charged = 1, device = ?, unconfirmed_to = ? WHERE attacker_id = ? AND raid = ?",
+                device, unconfirmedTo(call, report), call.playerId, raid);
             return listOf(true);
         }
         // Inside an upload, the same device's loss of a charged loss comes with a charge of its own again, under a
@@ -82,10 +92,9 @@ ValueList reportLossOfARaid(Call& call, const Value& report) {
     // The answer may never reach the device, and the save's naming of this loss may be written over by a later one
     // before the device loads it again: until the device says that it heard of the loss, each of its loads names it
     // (`lossesTakenFrom`). A game too old to read a load's losses is not named them.
-    const Value unconfirmedTo = says(report, raids::kReadsDefeats) ? Value(call.deviceId) : Value();
     call.db.run(
         "INSERT INTO raid_losses (attacker_id, raid, device, counted_at, unconfirmed_to) VALUES (?, ?, ?, ?, ?)",
-        call.playerId, raid, device, call.now, unconfirmedTo);
+        call.playerId, raid, device, call.now, unconfirmedTo(call, report));
     return listOf(true);
 }
 
