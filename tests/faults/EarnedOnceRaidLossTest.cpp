@@ -217,9 +217,13 @@ TEST_F(EarnedOnce, ARaidKilledHereThatThisDeviceStartsInTheMiddleOfTheOthersCost
 /// refused as counted lost. With `foundByAReload`, this device loads the save again first, which finds the raid in
 /// the way over and counts it lost itself; that upload is refused on the way until the registration has counted the
 /// raid, `refusedInTheBattle` times more from the registration's batch on, and is then refused as counted: the raid
-/// still costs its risk once, and the uploads after it are not charged it again.
+/// still costs its risk once, and the uploads after it are not charged it again. With `reloadedBeforeTheRefusal`, the
+/// battle ends first, and the game loads the save again while that loss is still on its way: the rounds of that
+/// reload merge the stored medals, which hold the registration's charge, with the player's own. The player holds
+/// `playersMedals`, the other device's defender 100.
 void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64_t startedAgo,
-                                                    bool foundByAReload = false, std::size_t refusedInTheBattle = 1) {
+                                                    bool foundByAReload = false, std::size_t refusedInTheBattle = 1,
+                                                    bool reloadedBeforeTheRefusal = false, int playersMedals = 100) {
     constexpr int kMedals = 100;
     const bool over = startedAgo >= raids::kLongestRaidSeconds;
     const auto notices = NoticesSeen::listen();
@@ -229,7 +233,7 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         "Other defender",
         ValueMap{{"currency", 2000}, {"level", 10}, {"medals", kMedals}, {"party", ValueList{0, -1, -1, -1, -1, -1}}});
     test.onServer(
-        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", kMedals}}); });
+        [&](server::Context& context) { context.saves.setFields(player, {}, ValueMap{{"medals", playersMedals}}); });
     const std::int64_t defender = test.aDefenderHeldForARaid(2000);
     std::uint32_t startedAt = 0;
     test.onServer([&](server::Context& context) {
@@ -266,6 +270,20 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
         ASSERT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the reload counts the raid in the way lost";
     }
     ASSERT_TRUE(EarnedOnce::beginARaidOnAutomatic(defender));
+    if (foundByAReload && reloadedBeforeTheRefusal) {
+        EarnedOnce::playOnFor(std::chrono::minutes(10), [] { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; });
+        ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
+        EarnedOnce::runFor(3000);
+        ASSERT_TRUE(PvpManager::awaitsLossReport(othersRaid)) << "the loss still on its way after the battle";
+        test.makeTheSessionStale(player);
+        TransactionManager::queue("getGiftsForPlayerId", [](const Value&) {}, player);
+        // The player answers the messages that the refusals of the reload's rounds bring.
+        const Ref<Player> before = Player::player;
+        EarnedOnce::playOnFor(std::chrono::minutes(10),
+                              [&] { return Player::player != before && EarnedOnce::playingAs(player); });
+        ASSERT_NE(Player::player, before) << "the save loaded again";
+        EarnedOnce::dismissDialogs();
+    }
     // The battle waits for the answer to a loss on its way; the player answers the message of a lost connection that
     // three refusals in a row bring.
     if (foundByAReload) {
@@ -273,10 +291,12 @@ void aRaidHereWhileTheOtherDevicesRaidCountsNowhere(EarnedOnce& test, std::int64
                               [&othersRaid] { return !PvpManager::awaitsLossReport(othersRaid); });
         ASSERT_FALSE(PvpManager::awaitsLossReport(othersRaid)) << "the loss's upload went up in the end";
     }
-    for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
-        EarnedOnce::frame();
+    if (!reloadedBeforeTheRefusal) {
+        for (int frames = 0; frames < 30 * 60 * 10 && Game::gameMode() != GAME_MODE_END_OF_BATTLE; ++frames) {
+            EarnedOnce::frame();
+        }
+        ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     }
-    ASSERT_EQ(Game::gameMode(), GAME_MODE_END_OF_BATTLE);
     EarnedOnce::runFor(3000);
     if (foundByAReload) {
         EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
@@ -364,6 +384,14 @@ TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostAsTheRegistrationDidCo
 TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostWinsItsMedalsFromTheRiskChargedOnce) {
     Save::afterTutorial().prepare(*this);
     aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true, 6);
+}
+
+// As above, and the game loads the save again after the battle, the loss still refused on the way: the reload's rounds
+// bring the stored medals, charged by the registration, and the refusal that follows charges nothing more. The player
+// holds 20 medals, less than twice the raid's risk, so a charge taken twice would stop at none.
+TEST_F(EarnedOnce, ARaidInTheWayThatAReloadHereCountedLostIsChargedOnceByAReloadBeforeItsRefusal) {
+    Save::afterTutorial().prepare(*this);
+    aRaidHereWhileTheOtherDevicesRaidCountsNowhere(*this, raids::kLongestRaidSeconds + 100, true, 8, true, 20);
 }
 
 /// The losses that the server names to this device at its loads and that no upload of the device has yet said it

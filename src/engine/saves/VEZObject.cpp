@@ -294,6 +294,14 @@ void VEZObject::followServerAmounts(const Value& storedObject) {
 }
 
 void VEZObject::takeServerAmount(const std::string& label, double amount) {
+    moveByServerAmount(label, amount, true);
+}
+
+void VEZObject::noteServerAmount(const std::string& label, double amount) {
+    moveByServerAmount(label, amount, false);
+}
+
+void VEZObject::moveByServerAmount(const std::string& label, double amount, bool alsoTheField) {
     const SaveDataManager::MergeFunction merge = SaveDataManager::getServerChangeMerge(getClassNameHash(), label);
     const auto moved = [&](double value) { return merge ? merge(value, amount) : value + amount; };
     const auto move = [&](ValueMap& fields) {
@@ -303,13 +311,15 @@ void VEZObject::takeServerAmount(const std::string& label, double amount) {
     };
     for (const InlineField& field : inlineFields()) {
         if (field.label != label) continue;
-        std::visit(
-            [&]<class T>(T* storage) {
-                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-                    applyField(storage, Value(moved(static_cast<double>(*storage))));
-                }
-            },
-            field.storage);
+        if (alsoTheField) {
+            std::visit(
+                [&]<class T>(T* storage) {
+                    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                        applyField(storage, Value(moved(static_cast<double>(*storage))));
+                    }
+                },
+                field.storage);
+        }
         move(m_StoredFields);
         move(m_WrittenFields);
         for (auto& [upload, written] : m_WrittenByUpload) move(written);

@@ -132,6 +132,10 @@ public:
     /// wrote the field before and have not been answered yet were written without it, and the server adds it to what
     /// they store: what this game will know of them moves by it as well.
     void takeServerAmount(const std::string& label, double amount);
+    /// As `takeServerAmount` for what the server is known to hold and what the entries awaiting their answers wrote,
+    /// while the field itself stays: it holds a change of this game's own that stands for the server's until it is
+    /// taken back, and the field then moves by `amount` on its own.
+    void noteServerAmount(const std::string& label, double amount);
 
     // Rewards taken back
 
@@ -201,6 +205,7 @@ private:
     /// For a field whose changes add up: whether this game's change of it stands, added to the server's value, or as it
     /// is where the server holds no figure of it (`stored` absent or null).
     bool mergeServerChange(const InlineField& field, const Value* stored);
+    void moveByServerAmount(const std::string& label, double amount, bool alsoTheField);
     bool isVersioned() const;
     /// Whether the stored object was of an older class version and now is of the current one.
     bool upgrade(ValueMap& fields) const;

@@ -922,6 +922,12 @@ public:
     /// this game did not upload: the medals follow it as the server's, and the save notes the loss beside them, as for
     /// a loss that this device reported. Gives the medals taken.
     int takeRaidCountedLostByTheServer(const std::string& raid, int charge);
+    /// The same charge, heard while this device's own loss of that raid, charged already, is still on its way: what the
+    /// game knows the server to hold follows it at once, and the medals, which hold this device's charge, stay.
+    void noteRaidChargedByTheServer(int charge);
+    /// Once that loss was refused as counted and its charge taken back: the medals take the server's charge that
+    /// waited, and the save names the loss beside it.
+    void chargeRaidCountedLostByTheServer(const std::string& raid, int charge);
     /// Names the loss of the raid that the server counted itself in the save, beside the charge that the game took.
     void nameRaidLossCountedByTheServer(const std::string& raid);
     /// The player's own raids, newest first, fetched where needed.

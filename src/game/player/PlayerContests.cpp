@@ -78,6 +78,15 @@ int Player::takeRaidCountedLostByTheServer(const std::string& raid, int charge) 
     return before - getMedals();
 }
 
+void Player::noteRaidChargedByTheServer(int charge) {
+    m_PlayerSaveData->noteServerAmount(PlayerSaveData::kFieldLabelMedals, std::min(charge, 0));
+}
+
+void Player::chargeRaidCountedLostByTheServer(const std::string& raid, int charge) {
+    adjustMedals(std::min(charge, 0));
+    nameRaidLossCountedByTheServer(raid);
+}
+
 void Player::nameRaidLossCountedByTheServer(const std::string& raid) {
     // Named beside the charge, the loss tells the server that the uploads from here on hold it.
     m_PlayerSaveData->setPvpLostRaid(raid);

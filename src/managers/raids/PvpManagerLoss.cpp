@@ -198,8 +198,9 @@ std::set<std::pair<std::int64_t, std::string>> s_ChargesTakenFromTheServer;
 
 /// The server's charges of raids that it counted lost as it registered the next raid, while this device's own loss of
 /// the same raid, charged here already, was still on its way, by player and raid. The medals hold that raid's charge
-/// once, this device's; the server refuses that loss as counted, and its charge is taken back then, and the server's
-/// taken in its place. A load of the save meanwhile brings the server's charge itself.
+/// once, this device's, while what the game knows the server to hold has the server's; the server refuses that loss as
+/// counted, and its charge is taken back then, and the server's taken in its place. A load of the save meanwhile
+/// brings the server's charge itself.
 std::map<std::pair<std::int64_t, std::string>, int> s_ServerChargesBehindALoss;
 
 /// The defeat that the raid counts as has its charge up, or counts otherwise: the notice of its results taken back,
@@ -343,7 +344,7 @@ void onLossReportRefused(std::int64_t playerId, const std::string& raid, int bat
     if (ours) {
         player->settleRaidCountedLost(raid, 0);
         if (serversCharge) {
-            player->takeRaidCountedLostByTheServer(raid, *serversCharge);
+            player->chargeRaidCountedLostByTheServer(raid, *serversCharge);
         } else if (namedForTheServersCharge) {
             player->nameRaidLossCountedByTheServer(raid);
         }
@@ -402,8 +403,11 @@ void takeRaidCountedLostByTheServer(const std::string& raid, int charge) {
     if (PvpManager::awaitsLossReport(raid)) {
         // This device charged the raid's loss itself, and that loss, still on its way, will be refused as counted:
         // taking the server's charge now as well would leave the medals charged twice until then, for every figure
-        // reckoned from them meanwhile (the medals that the raid under way wins).
+        // reckoned from them meanwhile (the medals that the raid under way wins). What the server holds has the
+        // charge already: a merge of the server's figures meanwhile (a reload's round) finds it there, not as a
+        // change of the server's to add.
         s_ServerChargesBehindALoss[{player->playerID, raid}] = charge;
+        player->noteRaidChargedByTheServer(charge);
         return tellOfLossCounted(player->playerID, raid, -std::min(charge, 0));
     }
     tellOfLossCounted(player->playerID, raid, player->takeRaidCountedLostByTheServer(raid, charge));
