@@ -213,6 +213,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     reports ignored): seed 524148, whose device A is killed in its raid and its next start's loss is stored
 //     unanswered; device B then raids, is killed just after the registration's answer and counts that raid lost at
 //     its next start; A's start after the schedule tells nothing of its own loss
+//   the server's charge of a raid in the way waiting while this device's own loss of that raid is on its way (taken
+//     at the registration's answer on top of the device's own): seed 3421, whose device A's forced reload counts B's
+//     raid lost, its upload refused on the way, and A's next raid's registration counts it again; the two charges
+//     floor at 0 and the refusal gives the whole risk back (52 medals where 45)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -224,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                          testing::Values(1U, 2U, 9U, 10U, 12U, 22U, 33U, 40U, 50U, 52U, 58U, 71U, 108U, 283U, 22569U,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
-                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U, 524148U));
+                                         115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U, 524148U,
+                                         3421U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
