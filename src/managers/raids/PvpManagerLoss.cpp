@@ -308,7 +308,10 @@ void tellOfLossCounted(std::int64_t playerId, const std::string& raid, int lost,
 /// charge (the device that fought the raid was killed before that went up), the loss costs what that defeat costs by
 /// the battle's medals rather than the medals at risk that the save holds: the charge is taken back, and the defeat's
 /// own goes up in its place. `tell` is false for the defeat of refused results, of which the refusal's own notice
-/// told.
+/// told. A loss behind which the server's own charge waits (`s_ServerChargesBehindALoss`) is answered only as counted,
+/// since the registration that charged it counted it too; were it refused as a defence or as a report counted lost,
+/// its charge would be taken back and the defeat's taken back in turn at its own refusal, and the medals would hold
+/// neither that charge nor the server's.
 void onLossReportRefused(std::int64_t playerId, const std::string& raid, int battleId, const std::string& why,
                          const SaveDataManager::NotedChanges& charge, int lost, bool tell, const std::string& defeat) {
     // Whatever the refusal, this loss no longer holds the server's charge back.
