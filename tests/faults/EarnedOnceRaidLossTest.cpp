@@ -445,6 +445,37 @@ TEST_F(EarnedOnce, MoreLossesHeardThanAnUploadMayNameGoUpInTurnWithThePlayersPro
     EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "every loss heard";
 }
 
+// Two losses that the server counted for this device are named at a load. The upload that says that the device heard
+// them names each once; it is held on its way, and the next upload, written meanwhile with the player's progress,
+// names them again, once each, since the first may not be stored. Once stored, the server names them no more.
+TEST_F(EarnedOnce, AnUploadNamesEachLossHeardOnce) {
+    const std::int64_t player = playerAfterTheTutorial();
+    const std::vector<std::string> raids = lossesUntoldToThisDevice(*this, player, 2);
+    auto line = std::make_unique<FaultyTransport>(gameServer().port());
+    line->faults = {FaultyTransport::kDelay};
+    line->beginWith = raids.front();
+    auto counter = std::make_unique<CallCounter>(std::move(line));
+    auto heard = std::make_shared<std::vector<std::vector<std::string>>>();
+    counter->beforeEachBatch = [heard](const Value& calls) {
+        for (const Value& call : calls.list()) {
+            if (call[0].asText() != saveFormat::kSave || call[1].size() < 5) continue;
+            std::vector<std::string>& said = heard->emplace_back();
+            for (const Value& raid : call[1][4].list()) said.push_back(raid.asText());
+        }
+    };
+    HttpTransport::replace(std::move(counter));
+    startAgain();
+    runUntil([heard] { return !heard->empty(); });
+    addLunar(10);
+    runFor(FaultyTransport::kDelayMillis + SaveDataManager::kSaveInterval);
+    settle();
+    ASSERT_GE(heard->size(), 2U);
+    EXPECT_EQ((*heard)[0], raids) << "the first upload names each loss once";
+    EXPECT_EQ((*heard)[1], raids) << "and so does the next, written while the first was on its way";
+    EXPECT_EQ(storedLunar(), lunar()) << "the player's progress stored";
+    EXPECT_EQ(lossesNamedAgainAtTheNextLoad(*this, player), 0) << "every loss heard";
+}
+
 /// The other device's raid, registered by the server and marked in the save as begun `markedAgo` seconds ago by that
 /// device's calendar, and longer ago than a raid lasts by the server's clock; the player holds `medals`, and a second
 /// homeworld is held for this device's raid.

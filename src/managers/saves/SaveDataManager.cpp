@@ -231,14 +231,16 @@ bool aLossHeardWaits() {
         s_LossesHeard, [](const auto& heard) { return heard.first.first == Globals::playerID && heard.second == 0; });
 }
 
-/// The losses heard of the session's player that the upload of that number names: those that no upload on its way
-/// names first, then the others, no more than the server takes in one upload. Those left go up with the next ones.
+/// The losses heard of the session's player that the upload of that number names, each once: those that no upload on
+/// its way names first, then the others, no more than the server takes in one upload. Those left go up with the next
+/// ones.
 ValueList writeLossesHeard(int upload) {
     ValueList heard;
     for (const bool onItsWay : {false, true}) {
         for (auto& [loss, carriedBy] : s_LossesHeard) {
             if (heard.size() >= saveFormat::kMostLossesHeardPerUpload) return heard;
-            if (loss.first != Globals::playerID || (carriedBy != 0) != onItsWay) continue;
+            // Those that this upload names already are on their way in it by the second turn.
+            if (loss.first != Globals::playerID || (carriedBy != 0) != onItsWay || carriedBy == upload) continue;
             heard.emplace_back(loss.second);
             carriedBy = upload;
         }
