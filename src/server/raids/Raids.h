@@ -31,8 +31,9 @@ Value uncountedRaidMark(Context& context, std::int64_t playerId);
 /// Keeps the mark of the player's stored save true to the raids that it names after a step that began with the mark
 /// `before` (`raidMarkOf`): the mark of a raid that counts nowhere stays, should the step have cleared it or put
 /// another raid's in its place (an upload of a device that loaded the save before the mark came, or that clears the
-/// mark of a raid of its own); should the step have counted that raid (its loss inside the upload) and left its mark,
-/// the mark is cleared, as the game clears a mark whose loss it reports; and the mark of a raid that counts already,
+/// mark of a raid of its own); should the step have counted that raid (its report or its loss inside the upload) and
+/// left its mark, or a part of it such as the medals at risk, the mark is cleared whole, as the game clears a mark
+/// whose raid it reports; and the mark of a raid that counts already,
 /// written again by a device that had not heard of it (its own raid, counted lost by the other device), gives way to
 /// what the mark was. So no start counts a raid lost twice, nor misses one.
 void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before);
