@@ -217,6 +217,12 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     at the registration's answer on top of the device's own): seed 3421, whose device A's forced reload counts B's
 //     raid lost, its upload refused on the way, and A's next raid's registration counts it again; the two charges
 //     floor at 0 and the refusal gives the whole risk back (52 medals where 45)
+//   a raid counted by its report in an upload that leaves the mark cleared but for its medals at risk (the rest of
+//     the mark cleared, the risk kept): seed 563052, whose device A raids at the risk that device B's raid in its way
+//     held, so that A's mark goes up without it; A's registration counts B's raid lost and marks A's raid with the
+//     risk that the charged medals leave, and a reload after A's win keeps that risk while clearing the rest; B's
+//     start after the schedule counts the risk as an older game's raid under way (7 medals where 36, and a loss told
+//     that the server never counted)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
@@ -229,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortTwoDeviceFaultSearch,
                                          26769U, 41495U, 166645U, 180241U, 181444U, 222036U, 2837U, 270080U, 285136U,
                                          55U, 302283U, 190U, 421537U, 400639U, 56U, 74U, 428627U, 16U, 1360U, 150U,
                                          115U, 406664U, 502161U, 2021U, 2483U, 508518U, 523U, 187U, 530026U, 524148U,
-                                         3421U));
+                                         3421U, 563052U));
 
 /// The seeds that DRIFTKIN_SEARCH_SEEDS names for two devices, as the long search for one takes them.
 TEST_F(FaultSearch, LongTwoDeviceSearchGivesEachRewardOnceAndKeepsThePlayersOwnChanges) {
