@@ -515,6 +515,15 @@ RaidInTheWay aRaidInTheWayOverByTheServersClock(EarnedOnce& test, int medals, st
     return inTheWay;
 }
 
+/// The player after the tutorial, and the other device's raid in the way as `aRaidInTheWayOverByTheServersClock` marks
+/// it, begun there 10 seconds ago by that device's calendar, so that this device's next start leaves it to that device.
+void aRaidInTheWayThatTheStartLeaves(EarnedOnce& test, int medals, RaidInTheWay& inTheWay) {
+    Save::afterTutorial().prepare(test);
+    inTheWay = aRaidInTheWayOverByTheServersClock(test, medals, 10);
+    ASSERT_GT(inTheWay.battle, 0);
+    ASSERT_LT(inTheWay.risk, 0) << "the other device's raid marked with its risk";
+}
+
 /// After a start that followed a kill in this device's raid, whose registration counted the other device's raid in its
 /// way lost: each raid's risk charged once, as the game shows, each loss told once on the homeworld with its own
 /// medals, and neither named again at the next load nor told or charged again at a reload.
@@ -546,12 +555,10 @@ void eachRaidInTheWayAndKilledChargedAndToldOnce(EarnedOnce& test, const Notices
 // once, each with its medals, on the homeworld: the other device's raid, which the registration counted, and this
 // device's, which the start counts; and no later load names them again.
 TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsToldAtTheNextStart) {
-    Save::afterTutorial().prepare(*this);
     static constexpr int kMedals = 100;
+    RaidInTheWay inTheWay;
+    ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(*this, kMedals, inTheWay));
     const std::int64_t player = ownPlayer();
-    const RaidInTheWay inTheWay = aRaidInTheWayOverByTheServersClock(*this, kMedals, 10);
-    ASSERT_GT(inTheWay.battle, 0);
-    ASSERT_LT(inTheWay.risk, 0) << "the other device's raid marked with its risk";
     const int othersRisk = inTheWay.risk;
     const std::int64_t defender = inTheWay.defender;
 
@@ -590,12 +597,10 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
 // has counted the raid, the stored save marks no raid and risks nothing, so the next start charges nothing: each raid
 // counts once, the one in the way lost and this one won.
 TEST_F(EarnedOnce, ARaidWonWhoseReportAReloadSentAfterTheRegistrationMarkedItLeavesNoRiskForTheNextStart) {
-    Save::afterTutorial().prepare(*this);
     static constexpr int kMedals = 100;
+    RaidInTheWay inTheWay;
+    ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(*this, kMedals, inTheWay));
     const std::int64_t player = ownPlayer();
-    const RaidInTheWay inTheWay = aRaidInTheWayOverByTheServersClock(*this, kMedals, 10);
-    ASSERT_GT(inTheWay.battle, 0);
-    ASSERT_LT(inTheWay.risk, 0) << "the other device's raid marked with its risk";
     const std::int64_t defender = inTheWay.defender;
 
     const int won = killedStart([this, player, defender] {
