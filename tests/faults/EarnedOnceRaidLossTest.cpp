@@ -590,40 +590,52 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
 }
 
 // As above, the other device's raid in the way of this device's, whose start left it to that device. This device's
-// raid risks what that one did (the same medals on both sides), so its own mark goes up without a risk of its own; the
-// registration charges the raid in its way and marks this raid with the risk that the charged medals leave. The battle
-// is won, and the server finds the session stale as the upload with the results and the report leaves: the reload's
-// round merges the stored save, whose risk the server changed meanwhile, and sends the results again. Once the report
-// has counted the raid, the stored save marks no raid and risks nothing, so the next start charges nothing: each raid
-// counts once, the one in the way lost and this one won.
-TEST_F(EarnedOnce, ARaidWonWhoseReportAReloadSentAfterTheRegistrationMarkedItLeavesNoRiskForTheNextStart) {
+// raid risks what that one did (the same medals on both sides); the registration charges the raid in its way and marks
+// this raid with the risk that the charged medals leave. The battle is won, and the server finds the session stale as
+// the upload with the results and the report leaves: the reload's round merges the stored save, whose risk the server
+// changed meanwhile, and sends the results again. With `uploadsRefusedInTheBattle`, every upload from the
+// registration's batch on is refused until then, so that none of this raid's mark was stored when the battle ended.
+// Once the report has counted the raid, the stored save marks no raid and risks nothing, so the next start charges
+// nothing: each raid counts once, the one in the way lost and this one won.
+void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& test, bool uploadsRefusedInTheBattle) {
     static constexpr int kMedals = 100;
     RaidInTheWay inTheWay;
-    ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(*this, kMedals, inTheWay));
-    const std::int64_t player = ownPlayer();
+    ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(test, kMedals, inTheWay));
+    const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = inTheWay.defender;
 
-    const int won = killedStart([this, player, defender] {
+    const int won = test.killedStart([&test, player, defender, uploadsRefusedInTheBattle] {
         EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         EXPECT_TRUE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the start left the raid in the way";
-        FaultyTransport& line = EarnedOnce::spoil({});
+        FaultyTransport& line = uploadsRefusedInTheBattle
+                                    ? EarnedOnce::spoil(std::deque<FaultyTransport::Fault>(
+                                                            kBatchesUntilTheKill, FaultyTransport::kRefuseCall),
+                                                        saveFormat::kSave, "initBattle")
+                                    : EarnedOnce::spoil({});
         line.beforeBatchWith = "finalizeBattle";
-        line.beforeThatBatch = [this, player] { makeTheSessionStale(player); };
+        line.beforeThatBatch = [&test, &line, player] {
+            line.faults.clear();
+            test.makeTheSessionStale(player);
+        };
         const Ref<Player> before = Player::player;
-        if (!EarnedOnce::winARaidOnAutomatic(defender)) return 0;
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        // The player answers the message of a lost connection that three refusals in a row bring.
+        EarnedOnce::playOnFor(std::chrono::minutes(10), [] { return Game::gameMode() == GAME_MODE_END_OF_BATTLE; });
+        if (Game::gameMode() != GAME_MODE_END_OF_BATTLE || !Game::getInstance()->m_Battle->isVictory()) return 0;
         EarnedOnce::playOnFor(std::chrono::minutes(2),
                               [&] { return Player::player != before && EarnedOnce::playingAs(player); });
         EXPECT_NE(Player::player, before) << "the save loaded again as the results went up";
         EarnedOnce::dismissDialogs();
         EarnedOnce::runFor(10000);
+        EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
         return 1;
     });
     ASSERT_EQ(won, 1);
     std::int64_t ownBattle = 0;
     int ownMedals = 0;
     Value stored;
-    onServer([&](server::Context& context) {
+    test.onServer([&](server::Context& context) {
         const Value row =
             context.db.row("SELECT * FROM raid_battles WHERE attacker_id = ? AND defender_id = ?", player, defender);
         ownBattle = row["id"].asInt64();
@@ -631,18 +643,26 @@ TEST_F(EarnedOnce, ARaidWonWhoseReportAReloadSentAfterTheRegistrationMarkedItLea
                                         row["star_rating"].asUint(), true);
         stored = context.saves.record(player);
     });
-    ASSERT_GT(settledStars(*this, ownBattle).value_or(0), 0) << "the raid's report counted it won";
+    ASSERT_GT(settledStars(test, ownBattle).value_or(0), 0) << "the raid's report counted it won";
     const int medals = kMedals + inTheWay.risk + ownMedals;
     EXPECT_EQ(stored["medals"].asInt(), medals) << "the raid in the way lost, and this one won";
     EXPECT_FALSE(stored["pvpBattleOpen"].asBool()) << "no raid marked under way";
     EXPECT_EQ(stored["pvpMedalRisk"].asInt(), 0) << "and nothing at risk beside no raid";
 
     const auto seen = NoticesSeen::listen();
-    startAgain();
-    runFor(10000);
+    test.startAgain();
+    EarnedOnce::runFor(10000);
     EXPECT_EQ(Player::player->getMedals(), medals) << "the next start charged nothing";
-    EXPECT_EQ(storedMedalsOf(player), medals) << "on the server";
+    EXPECT_EQ(test.storedMedalsOf(player), medals) << "on the server";
     EXPECT_EQ(seen->titled("raid_unfinished_title").size(), 0U) << "nor told of a raid lost";
+}
+
+TEST_F(EarnedOnce, ARaidWonWhoseReportAReloadSentAfterTheRegistrationMarkedItLeavesNoRiskForTheNextStart) {
+    aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(*this, false);
+}
+
+TEST_F(EarnedOnce, ARaidWonWhoseMarkNoUploadStoredLeavesNoRiskOnceAReloadSentItsReport) {
+    aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(*this, true);
 }
 
 // The other device's raid, which the server registered and the save marks, began longer ago than a raid lasts, and
