@@ -665,6 +665,36 @@ TEST_F(EarnedOnce, ARaidWonWhoseMarkNoUploadStoredLeavesNoRiskOnceAReloadSentIts
     aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(*this, true);
 }
 
+// As above, the raid in the way and this device's raid risking the same; the game is killed in its battle, once the
+// registration has charged the raid in its way and marked this raid with the risk that the charged medals leave, and
+// the game's own upload of the mark has gone up over it. The next start charges each raid's risk once, this one's as
+// the game wrote it, and tells each loss once.
+TEST_F(EarnedOnce, ARaidKilledAfterItsRegistrationMarkedItIsChargedTheRiskThatTheGameWrote) {
+    static constexpr int kMedals = 100;
+    RaidInTheWay inTheWay;
+    ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(*this, kMedals, inTheWay));
+    const std::int64_t player = ownPlayer();
+    const std::int64_t defender = inTheWay.defender;
+    const int risk = killedStart([defender] {
+        EarnedOnce::giveSixBeastsOfLevel40();
+        EarnedOnce::runFor(3000);
+        if (!EarnedOnce::beginARaidOnAutomatic(defender)) return 0;
+        EarnedOnce::runFor(3000);
+        EXPECT_GT(Game::getInstance()->m_BattleId, 0) << "registered";
+        EXPECT_NE(Game::gameMode(), GAME_MODE_END_OF_BATTLE) << "killed in the battle";
+        return Player::player->m_PlayerSaveData->getPvpMedalRisk();
+    });
+    ASSERT_EQ(risk, inTheWay.risk) << "the two raids risk the same";
+    ASSERT_EQ(storedMedalsOf(player), kMedals + inTheWay.risk) << "the registration charged the raid in its way";
+
+    const auto seen = NoticesSeen::listen();
+    startAgain();
+    runFor(10000);
+    dismissDialogs();
+    runFor(10000);
+    eachRaidInTheWayAndKilledChargedAndToldOnce(*this, *seen, kMedals, inTheWay.risk, risk);
+}
+
 // The other device's raid, which the server registered and the save marks, began longer ago than a raid lasts, and
 // nothing has counted it: this device's start counts it lost, and that loss's upload is refused on the way until this
 // device's next raid registers, which counts the raid in its way lost and charges its risk in its own step. The game

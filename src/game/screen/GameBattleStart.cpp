@@ -10,6 +10,7 @@
 #include "game/challenge/ChallengePlanetTag.h"
 #include "game/player/Player.h"
 #include "game/screen/Game.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/alliances/AllianceManager.h"
 #include "managers/arena/ChallengeTag.h"
 #include "managers/arena/MPTournamentManager.h"
@@ -231,6 +232,12 @@ bool Game::startBattleWithPlayer(Player& player, int battleType, std::optional<i
     }
     self.setPvpMedalRisk(PvpManager::getRankChange(self.getMedals(), player.getMedals(), false));
     self.setPvpBattleOpen(true);
+    // The mark goes up whole, also where a figure equals what the save held for the raid before it (the other
+    // device's raid, whose risk may be the same): the registration writes a risk of the server's into the stored save,
+    // and only the game's own upload of the mark puts its figures over it, so that the save holds what this game
+    // knows it to hold.
+    self.m_PlayerSaveData->markFieldDirtyByName(PlayerSaveData::kFieldLabelPvpMedalRisk);
+    self.m_PlayerSaveData->markFieldDirtyByName(PlayerSaveData::kFieldLabelPvpBattleOpen);
     PvpManager::setRaidUnderWayHere(true);
     m_BattleId = -1;
     PvpManager::initBattle(self.playerID, player.playerID, static_cast<PvpManager::BattleType>(battleType),
