@@ -217,8 +217,9 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     at the registration's answer on top of the device's own): seed 3421, whose device A's forced reload counts B's
 //     raid lost, its upload refused on the way, and A's next raid's registration counts it again; the two charges
 //     floor at 0 and the refusal gives the whole risk back (52 medals where 45)
-//   a raid counted by its report in an upload that leaves the mark cleared but for its medals at risk (the rest of
-//     the mark cleared, the risk kept): seed 563052, whose device A raids at the risk that device B's raid in its way
+//   a raid counted by its report in an upload that leaves the mark cleared but for its medals at risk, together with
+//     the raid's start sending its mark without a risk that equals the save's (either alone is found by its row of
+//     EarnedOnceRaidLossTest.cpp only): seed 563052, whose device A raids at the risk that device B's raid in its way
 //     held, so that A's mark goes up without it; A's registration counts B's raid lost and marks A's raid with the
 //     risk that the charged medals leave, and a reload after A's win keeps that risk while clearing the rest; B's
 //     start after the schedule counts the risk as an older game's raid under way (7 medals where 36, and a loss told

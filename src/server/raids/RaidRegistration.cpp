@@ -302,10 +302,9 @@ void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& b
     ValueMap fields;
     if (before[kMarkUncounted].asBool() && !isUncounted(context, playerId, was)) {
         // Counted in the step: no start may count it lost again. An upload whose save marked another raid by then
-        // (the one whose registration this mark stood in the way of) keeps that mark. One that marks no raid has the
-        // mark cleared whole, the medals at risk with it, also where it cleared the mark only in part: a reload's
-        // merge keeps the risk that the registration wrote, once the game knew another, and sends the game's clearing
-        // of the rest alone. A risk left beside no raid is what a start counts as an older game's raid under way.
+        // (the one whose registration this mark stood in the way of) keeps that mark. Otherwise the mark is cleared
+        // whole, whatever part of it the upload left (a reload's round sends only the fields of the mark whose server
+        // value it still knows): a risk left beside no raid is what a start counts as an older game's raid under way.
         if (!now.empty() && now != was && !nowCounted) return;
         for (const auto& [field, unmarked] : kMarkFields) fields.set(field, unmarked);
     } else if (now != was && (before[kMarkUncounted].asBool() || nowCounted)) {
