@@ -595,16 +595,19 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
 // the upload with the results and the report leaves: the reload's round merges the stored save, whose risk the server
 // changed meanwhile, and sends the results again. With `uploadsRefusedInTheBattle`, every upload from the
 // registration's batch on is refused until then, so that none of this raid's mark was stored when the battle ended.
-// Once the report has counted the raid, the stored save marks no raid and risks nothing, so the next start charges
-// nothing: each raid counts once, the one in the way lost and this one won.
-void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& test, bool uploadsRefusedInTheBattle) {
+// With `resultsUnfit`, the results are ones that the battle cannot have by the time the report goes up: the server
+// refuses the report, counting the raid lost in that step, and the game charges the defeat and clears its mark in the
+// upload after it. Once the raid has counted, the stored save marks no raid and risks nothing, so the next start
+// charges nothing: each raid counts once, the one in the way lost and this one by its result.
+void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& test, bool uploadsRefusedInTheBattle,
+                                                                 bool resultsUnfit = false) {
     static constexpr int kMedals = 100;
     RaidInTheWay inTheWay;
     ASSERT_NO_FATAL_FAILURE(aRaidInTheWayThatTheStartLeaves(test, kMedals, inTheWay));
     const std::int64_t player = test.ownPlayer();
     const std::int64_t defender = inTheWay.defender;
 
-    const int won = test.killedStart([&test, player, defender, uploadsRefusedInTheBattle] {
+    const int won = test.killedStart([&test, player, defender, uploadsRefusedInTheBattle, resultsUnfit] {
         EarnedOnce::giveSixBeastsOfLevel40();
         EarnedOnce::runFor(3000);
         EXPECT_TRUE(Player::player->m_PlayerSaveData->getPvpBattleOpen()) << "the start left the raid in the way";
@@ -614,8 +617,14 @@ void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& tes
                                                         saveFormat::kSave, "initBattle")
                                     : EarnedOnce::spoil({});
         line.beforeBatchWith = "finalizeBattle";
-        line.beforeThatBatch = [&test, &line, player] {
+        line.beforeThatBatch = [&test, &line, player, defender, resultsUnfit] {
             line.faults.clear();
+            if (resultsUnfit) {
+                test.onServer([&](server::Context& context) {
+                    context.db.run("UPDATE raid_battles SET lunar_at_stake = 0 WHERE defender_id = ?", defender);
+                    context.saves.setFields(defender, {}, ValueMap{{"currency", 0}});
+                });
+            }
             test.makeTheSessionStale(player);
         };
         const Ref<Player> before = Player::player;
@@ -626,6 +635,8 @@ void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& tes
         EarnedOnce::playOnFor(std::chrono::minutes(2),
                               [&] { return Player::player != before && EarnedOnce::playingAs(player); });
         EXPECT_NE(Player::player, before) << "the save loaded again as the results went up";
+        EarnedOnce::dismissDialogs();
+        EarnedOnce::runFor(10000);
         EarnedOnce::dismissDialogs();
         EarnedOnce::runFor(10000);
         EXPECT_THAT(test.takeProblems(), testing::Each(testing::HasSubstr("was refused"))) << "only the faults";
@@ -643,9 +654,13 @@ void aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(EarnedOnce& tes
                                         row["star_rating"].asUint(), true);
         stored = context.saves.record(player);
     });
-    ASSERT_GT(settledStars(test, ownBattle).value_or(0), 0) << "the raid's report counted it won";
+    if (resultsUnfit) {
+        ASSERT_EQ(settledStars(test, ownBattle), 0) << "the raid counted lost for its unfit results";
+    } else {
+        ASSERT_GT(settledStars(test, ownBattle).value_or(0), 0) << "the raid's report counted it won";
+    }
     const int medals = kMedals + inTheWay.risk + ownMedals;
-    EXPECT_EQ(stored["medals"].asInt(), medals) << "the raid in the way lost, and this one won";
+    EXPECT_EQ(stored["medals"].asInt(), medals) << "the raid in the way lost, and this one by its result";
     EXPECT_FALSE(stored["pvpBattleOpen"].asBool()) << "no raid marked under way";
     EXPECT_EQ(stored["pvpMedalRisk"].asInt(), 0) << "and nothing at risk beside no raid";
 
@@ -663,6 +678,10 @@ TEST_F(EarnedOnce, ARaidWonWhoseReportAReloadSentAfterTheRegistrationMarkedItLea
 
 TEST_F(EarnedOnce, ARaidWonWhoseMarkNoUploadStoredLeavesNoRiskOnceAReloadSentItsReport) {
     aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(*this, true);
+}
+
+TEST_F(EarnedOnce, ARaidWhoseMarkNoUploadStoredLeavesNoRiskOnceItsReportIsRefusedAsUnfit) {
+    aRaidWonWhoseReportAReloadSendsAfterTheRegistrationMarkedIt(*this, true, true);
 }
 
 // As above, the raid in the way and this device's raid risking the same; the game is killed in its battle, once the

@@ -310,6 +310,10 @@ void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& b
     } else if (now != was && (before[kMarkUncounted].asBool() || nowCounted)) {
         // Cleared or replaced while its raid counts nowhere, or replaced by the mark of a raid that counts already.
         for (const auto& [field, unmarked] : kMarkFields) fields.set(field, before[field]);
+    } else if (!was.empty() && now.empty() && isCounted(context, playerId, was)) {
+        // The mark of a raid that counted before the step (its report refused, which settled it lost), cleared by the
+        // upload: cleared whole, whatever part of it the upload left.
+        for (const auto& [field, unmarked] : kMarkFields) fields.set(field, unmarked);
     } else {
         return;
     }

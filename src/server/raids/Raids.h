@@ -33,7 +33,8 @@ Value uncountedRaidMark(Context& context, std::int64_t playerId);
 /// another raid's in its place (an upload of a device that loaded the save before the mark came, or that clears the
 /// mark of a raid of its own); should the step have counted that raid (its report or its loss inside the upload) and
 /// left its mark, or a part of it such as the medals at risk, the mark is cleared whole, as the game clears a mark
-/// whose raid it reports; and the mark of a raid that counts already,
+/// whose raid it reports, and so is the mark of a raid that counted before the step that the step clears in part; and
+/// the mark of a raid that counts already,
 /// written again by a device that had not heard of it (its own raid, counted lost by the other device), gives way to
 /// what the mark was. So no start counts a raid lost twice, nor misses one.
 void keepTheRaidMarkTrue(Context& context, std::int64_t playerId, const Value& before);
