@@ -297,6 +297,19 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
     const Ref<Game> game = Game::getInstance();
     if (!playingAsThePlayer() || !game || game->m_Battle) return;
+    // The next raid begins over the first one's report still to be stored: the player waits until that report has
+    // left, and every upload from then on is refused, as the first raid's step drew. Begun before, the next raid's
+    // own wish for its registration's batch (the defender's medals moved) would take the transport's one slot, the
+    // report would go up unrefused, and the refusals would begin only with a later batch that holds the report, such
+    // as the first round of a reload that the schedule has every batch pass for. A report that never leaves leaves
+    // no raid to begin over it.
+    if (step.overAReportStillToBeStored && m_Transport->beforeThatBatch &&
+        m_Transport->beforeBatchWith == "finalizeBattle") {
+        constexpr std::int64_t kReportPatienceMillis = 120'000;
+        playOn(kReportPatienceMillis, [this] { return !m_Transport->beforeThatBatch; });
+        playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
+        if (m_Transport->beforeThatBatch || !playingAsThePlayer() || game->m_Battle) return;
+    }
     // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
     // starting save; so does a second homeworld, made as the step begins for the same reason.
     const std::int64_t defender = step.onASecondHomeworld ? addPlayer("Second raider") : m_Raider;
@@ -492,8 +505,9 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
 
 void FaultSearch::moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by) {
     // The batch that registers the battle may have a wish of its own, or a later batch (the report's) one: the
-    // move goes first, and the other wish stands after it. A wish set before a raid's step has fired by now, so
-    // none waits for a batch that leaves before the registration.
+    // move goes first, and the other wish stands after it. A wish set before a raid's step has fired by now (a next
+    // raid over the first one's report waits for that report's batch), so none waits for a batch that leaves before
+    // the registration.
     auto earlier = std::make_shared<std::pair<std::string, std::function<void()>>>(
         std::exchange(m_Transport->beforeBatchWith, kInitBattle), std::exchange(m_Transport->beforeThatBatch, nullptr));
     m_Transport->beforeThatBatch = [this, defender, by, earlier] {
