@@ -612,7 +612,8 @@ void addARaidInTheWayOver(Schedule& schedule) {
 }
 
 /// Now and then the player's one raid, on this device, is fought to its end while every upload from its report on is
-/// refused, and the player raids a second homeworld at once from the same device: its registration takes the place of
+/// refused, and the player raids a second homeworld from the same device as soon as that report has left (and been
+/// refused): its registration takes the place of
 /// the first raid's mark while nothing has counted that raid, and the device is killed just after the answer. Only
 /// the device's next start can count the first raid then, by the risk that its mark held; a reload in place of the
 /// kill must leave it to the report that the run still holds. Drawn from a generator of its

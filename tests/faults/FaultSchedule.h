@@ -125,8 +125,9 @@ struct Step {
     /// For a raid by the player fought to its end: from the batch of its report on, every upload of the device is
     /// refused, so that neither its results nor its report are stored when the same device's next raid registers.
     bool uploadsRefusedFromTheReport = false;
-    /// For the raid that comes next on the same device: the batches of its registration pass, and the device is
-    /// killed just after the registration's answer, before anything else of its is stored.
+    /// For the raid that comes next on the same device: it begins once the first raid's report has left (and been
+    /// refused), the batches of its registration pass, and the device is killed just after the registration's answer,
+    /// before anything else of its is stored.
     bool overAReportStillToBeStored = false;
     /// For such a next raid: in place of the kill, the server makes the device's session stale just after the
     /// registration's answer, and the device's batches pass from then on, so that the reload loads the save while the
