@@ -618,6 +618,19 @@ inline void pictureTheUnfinishedRaidNotice(const std::string& name,
     Journey::savePicture(name);
 }
 
+/// Plays a start on to the homeworld with its notices listened to, pictures the raid's notice that it shows under
+/// `name` and closes it, and gives the start's uploads 10 s; returns what was seen.
+inline Ref<NoticesSeen> startAndPictureTheRaidNotice(const std::string& name,
+                                                     const std::string& title = "raid_unfinished_title") {
+    Ref<NoticesSeen> seen = NoticesSeen::listen();
+    EarnedOnce::runUntil(&Journey::playing);
+    EarnedOnce::runFor(5000);
+    pictureTheUnfinishedRaidNotice(name, title);
+    Journey::dismissDialogs();
+    EarnedOnce::runFor(10000);
+    return seen;
+}
+
 /// The stars that the server settled the battle with, or nothing while it is not settled.
 inline std::optional<int> settledStars(EarnedOnce& test, std::int64_t battle) {
     std::optional<int> stars;

@@ -578,12 +578,7 @@ TEST_F(EarnedOnce, ARaidInTheWayCountedAtARegistrationWhoseAnswerAKillTookIsTold
     ASSERT_EQ(storedMedalsOf(player), kMedals + othersRisk) << "the registration charged the raid in its way";
     ASSERT_LT(ownRisk, 0) << "and marked this device's raid";
 
-    const auto seen = NoticesSeen::listen();
-    runUntil(&Journey::playing);
-    runFor(5000);
-    pictureTheUnfinishedRaidNotice("raid-in-the-way-told-at-the-start-after-a-kill");
-    dismissDialogs();
-    runFor(10000);
+    const auto seen = startAndPictureTheRaidNotice("raid-in-the-way-told-at-the-start-after-a-kill");
     dismissDialogs();
     runFor(10000);
     eachRaidInTheWayAndKilledChargedAndToldOnce(*this, *seen, kMedals, othersRisk, ownRisk);
@@ -860,12 +855,7 @@ TEST_F(EarnedOnce, ARaidsLossWhoseAnswerAKillTookIsToldThoughTheOtherDevicesLoss
             std::move(othersLoss)});
     ASSERT_EQ(lossesCounted(), 2) << "the server took the other device's loss too";
 
-    const auto seen = NoticesSeen::listen();
-    runUntil(&Journey::playing);
-    runFor(5000);
-    pictureTheUnfinishedRaidNotice("own-loss-told-though-a-later-loss-is-named");
-    dismissDialogs();
-    runFor(10000);
+    const auto seen = startAndPictureTheRaidNotice("own-loss-told-though-a-later-loss-is-named");
     std::vector<std::string> told;
     for (const NoticesSeen::Seen& notice : seen->titled("raid_unfinished_title")) {
         told.push_back(notice.text);
@@ -1261,12 +1251,7 @@ TEST_F(EarnedOnce, ARaidWhoseReportIsNotStoredWhenThisDeviceRegistersItsNextRaid
     });
     ASSERT_EQ(battles.size(), 2U);
     EXPECT_EQ(storedMedalsOf(player), kMedals) << "the first raid's results never stored";
-    const auto seen = NoticesSeen::listen();
-    runUntil(&Journey::playing);
-    runFor(5000);
-    pictureTheUnfinishedRaidNotice("raid-loss-never-recorded-told-at-the-start", "raid_lost_title");
-    dismissDialogs();
-    runFor(10000);
+    const auto seen = startAndPictureTheRaidNotice("raid-loss-never-recorded-told-at-the-start", "raid_lost_title");
     dismissDialogs();
     runFor(10000);
     EXPECT_EQ(raidsThatNothingCounts(*this, player), 0) << "every raid that the server holds counted or marked";
