@@ -4,6 +4,7 @@
 // stores and what the game then shows, which must both be what was earned, once.
 
 #include "faults/EarnedOnce.h"
+#include "server/raids/RaidRules.h"
 
 namespace driftkin::test {
 namespace {
@@ -442,6 +443,35 @@ Earned raidOnAPlayerWhoIsPlaying(EarnedOnce& test) {
     return {.stored = double(test.storedLunarOf(defender)),
             .shown = double(EarnedOnce::lunar()),
             .earned = double(lunar + 10 - kStolenLunar)};
+}
+
+// The player's game lies in the background, its session still open, for longer than the server counts the player as
+// playing (a phone put away), so a raider may raid the homeworld; the raider reports a won raid before the game comes
+// back. The player then finds lunar: the game must load the save that the raid changed before its next upload, or it
+// writes its figure from before the raid over the theft. The theft stands, and so does the lunar found.
+Earned raidOnAPlayerWhoseGameLiesInTheBackground(EarnedOnce& test) {
+    const std::int64_t defender = test.ownPlayer();
+    const std::int64_t attacker = test.addPlayer("Raider");
+    test.startAgain();
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    const int lunar = test.storedLunarOf(defender);
+    Application& application = Application::current();
+    application.suspend();
+    EarnedOnce::runFor(
+        std::chrono::milliseconds(std::chrono::seconds(server::raidrules::kPlayingSeconds + 10)).count());
+    const std::int64_t battle = startRaid(test, attacker, defender);
+    EXPECT_GT(battle, 0) << "a player away is raided";
+    EXPECT_TRUE(test.callAs(attacker, "finalizeBattle", {reportOfAWonRaid(battle)})[1].asBool());
+    application.activate();
+    EarnedOnce::waitUntilPlayingAs(defender);
+    EarnedOnce::addLunar(10);
+    EarnedOnce::runFor(SaveDataManager::kSaveInterval);
+    EarnedOnce::settle();
+    EarnedOnce::reloadFromTheServer();
+    return {.stored = double(test.storedLunarOf(defender)),
+            .shown = double(EarnedOnce::lunar()),
+            .earned = double(lunar - kStolenLunar + 10)};
 }
 
 // A raid lands on a player who is playing, just after the player found lunar, while the device waits to move to
@@ -2414,6 +2444,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AGiftOfLunarThatARaidOvertakes", &giftOfLunarThatARaidOvertakes},
         Row{"ARaidLongerThanTheHold", &raidLongerThanTheHold},
         Row{"ARaidOnAPlayerWhoIsPlaying", &raidOnAPlayerWhoIsPlaying},
+        Row{"ARaidOnAPlayerWhoseGameLiesInTheBackground", &raidOnAPlayerWhoseGameLiesInTheBackground},
         Row{"ARaidWhileTheDeviceWaitsToMove", &raidWhileTheDeviceWaitsToMove},
         Row{"AMoveThereAndBackInOneRun", &moveThereAndBackInOneRun},
         Row{"AMoveWhoseAnswerIsLost", &moveWhoseAnswerIsLost},

@@ -102,8 +102,10 @@ void takeFromDefender(Context& call, const Value& battle, const Result& result) 
         changes.set("habitatTimestamp", static_cast<int>(call.now));
     }
     call.saves.setFields(defenderId, {}, changes);
-    // A game that is running would write its own figures over these. The server's own players never play.
-    if (isPlaying(call, defenderId)) call.players.requireReload(defenderId);
+    // A game of the defender's that still holds a session would write its own figures over these, also one that has
+    // been quiet for longer than a player counts as playing (sent to the background, which is when it may be raided):
+    // every session of the defender's must load the save again before it uploads.
+    call.players.requireReload(defenderId);
 }
 
 /// The medals of a defence won go into the defender's save with its settlement, so that a game that ends before its
