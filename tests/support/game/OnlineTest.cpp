@@ -88,6 +88,20 @@ std::int64_t OnlineTest::addPlayer(const std::string& name, const ValueMap& root
     return playerId;
 }
 
+// The server's own code reads the time from this process's clock. A device's calendar that runs ahead is the device's
+// alone: the real server never sees it, and server work run by it (a raider's report made on the device's turn) would
+// count the device's last batch as older than it is, and the raid's times as later, as no server does.
+void OnlineTest::onServer(const std::function<void(server::Context&)>& work) {
+    if (s_CalendarAheadMillis == 0 || !Clock::isVirtual()) return m_Server->backend().with(work);
+    const std::int64_t calendar = Clock::epochMillis();
+    struct BackToTheCalendar {
+        std::int64_t calendar;
+        ~BackToTheCalendar() { Clock::useVirtualTime(calendar); }
+    } back{calendar};
+    Clock::useVirtualTime(calendar - s_CalendarAheadMillis);
+    m_Server->backend().with(work);
+}
+
 Value OnlineTest::callAs(std::int64_t playerId, const std::string& name, ValueList params) {
     ValueList item;
     onServer([&](server::Context& context) {

@@ -34,8 +34,9 @@ public:
     server::GameServer& gameServer() { return *m_Server; }
     /// Where the server keeps its database.
     const std::filesystem::path& serverFolder() const { return m_Folder.path(); }
-    /// For arranging and checking what the server has stored.
-    void onServer(const std::function<void(server::Context&)>& work) { m_Server->backend().with(work); }
+    /// For arranging and checking what the server has stored. The work runs by the server's clock, also in a process
+    /// whose calendar runs ahead (`s_CalendarAheadMillis`).
+    void onServer(const std::function<void(server::Context&)>& work);
     /// Copies this process, as `fork` does and with its result, at a moment when no thread of the server is inside the
     /// database: the copy, in which the server's threads no longer run, finds the database's locks free, and may
     /// arrange and check the server's database with `onServer` while this process's server goes on answering.
