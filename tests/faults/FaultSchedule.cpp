@@ -695,6 +695,19 @@ void killWithinTheBattle(Schedule& schedule) {
     }
 }
 
+/// Now and then the raider's report on the player comes once the player's games have been quiet for longer than the
+/// server counts a player as playing, their sessions still open: the server must still have them load the save that
+/// the raid changed before they upload. Drawn from a generator of its own, so that every other draw stays.
+constexpr int kQuietBeforeTheReportOdds = 3;
+constexpr std::uint32_t kQuietBeforeTheReportSeed = 0x4a7c15e3U;
+
+void addTheGamesQuietBeforeTheReport(Schedule& schedule) {
+    const ShapeDraws below(schedule, kQuietBeforeTheReportSeed, kQuietBeforeTheReportOdds);
+    if (!below) return;
+    const auto report = std::ranges::find(schedule.steps, Action::kRaid, &Step::action);
+    if (report != schedule.steps.end()) report->theGamesQuietBeforeTheReport = true;
+}
+
 }  // namespace
 
 Schedule scheduleOf(std::uint32_t seed) {
@@ -805,6 +818,7 @@ Schedule twoDeviceScheduleOf(std::uint32_t seed) {
     addARaidInTheWayOver(schedule);
     addTheNextRaidOverAReport(schedule);
     killWithinTheBattle(schedule);
+    addTheGamesQuietBeforeTheReport(schedule);
     return schedule;
 }
 
@@ -879,6 +893,7 @@ std::vector<std::string> shapesOf(const Schedule& schedule) {
         "gift-at-the-last-round");
     add(any([](const Step& step) { return step.action == Action::kMove && step.killedAfterMillis; }), "move-killed");
     add(any(&Step::aGiftsAnswerLostAsTheRaidLands), "gift-answer-lost-as-raided");
+    add(any(&Step::theGamesQuietBeforeTheReport), "quiet-before-the-report");
     add(schedule.killTheNextStartAfterMillis.has_value(), "next-start-killed");
     add(schedule.skewMillis > 0, "calendar-ahead");
     return shapes;
@@ -924,6 +939,9 @@ std::string describe(const Schedule& schedule) {
             text.insert(text.size() - 1,
                         ", a gift opened just before it, the answer to its check lost as the raid lands and the "
                         "resend sent with a wrong check value");
+        }
+        if (step.theGamesQuietBeforeTheReport) {
+            text.insert(text.size() - 1, ", the player's games quiet for longer than the server counts them playing");
         }
         if (step.registrationFault != FaultyTransport::kPass) {
             text.insert(text.size() - 1,

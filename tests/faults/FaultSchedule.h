@@ -76,6 +76,10 @@ struct Step {
     /// its session with the check on its way. The check then goes again and is answered as it was, while the game
     /// still holds its figures from before the raid and has yet to load the save that the raid changed.
     bool aGiftsAnswerLostAsTheRaidLands = false;
+    /// For a raid's report: the player's games have said nothing to the server for longer than it counts a player as
+    /// playing, as games that lie in the background do, though they hold their sessions: just before the report, the
+    /// server's note of the player's last activity is set back past that window.
+    bool theGamesQuietBeforeTheReport = false;
     /// For a move, or a raid by the player: the device is killed this long after the move or the battle began, while
     /// it is under way; its later steps are never taken.
     std::optional<std::int64_t> killedAfterMillis;
@@ -226,8 +230,9 @@ std::string describe(const Schedule& schedule);
 /// defence left to settle ("defence-left"), settled
 /// beside a gift ("defence-beside-a-gift"); a loss cut ("loss-cut"); and the edges: a reward's batch spoiled while the
 /// other device takes it ("reward-raced"), a gift at a reload's last round ("gift-at-the-last-round"), a move cut by
-/// a kill ("move-killed"), a raid on the player landing as a gift's answer is lost ("gift-answer-lost-as-raided"), a
-/// second kill ("next-start-killed"), and a calendar ahead ("calendar-ahead").
+/// a kill ("move-killed"), a raid on the player landing as a gift's answer is lost ("gift-answer-lost-as-raided"), the
+/// player's games quiet before the raid's report ("quiet-before-the-report"), a second kill ("next-start-killed"), and
+/// a calendar ahead ("calendar-ahead").
 std::vector<std::string> shapesOf(const Schedule& schedule);
 /// The seeds of a list such as "7" or "1-5000" or "12,40-45".
 std::vector<std::uint32_t> seedsOf(const std::string& list);

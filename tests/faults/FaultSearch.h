@@ -357,7 +357,8 @@ protected:
     /// The gifts that wait in the inbox, as the server lists them; none if the list does not come soon.
     std::vector<Ref<GiftVO>> waitingGifts();
 
-    /// The raider reports the raid won; whether the server took the report.
+    /// The raider reports the raid won; whether the server took the report. Where the step says so, the player's games
+    /// have been quiet for longer than the server counts them playing as the report comes.
     bool reportTheRaid();
 
     /// A change of the player's own, made at once and noted in the ledger as the figures moved; none while the game
@@ -560,6 +561,8 @@ protected:
     std::string m_AccountProof;
     std::string m_Code;
     std::int64_t m_Player = 0;
+    /// The raid's report that the step plays comes once the player's games have been quiet (see `reportTheRaid`).
+    bool m_QuietBeforeTheReport = false;
     std::int64_t m_Other = 0;
     std::int64_t m_Raider = 0;
     std::int64_t m_Referred = 0;

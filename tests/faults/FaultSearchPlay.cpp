@@ -2,6 +2,7 @@
 // start, and what the starts saw.
 
 #include "faults/FaultSearch.h"
+#include "server/raids/RaidRules.h"
 
 namespace driftkin::test {
 namespace {
@@ -186,6 +187,7 @@ void FaultSearch::act(const Step& step, Ledger& ledger) {
         case Action::kUpload: playOn(SaveDataManager::kSaveInterval + kFrameMillis); return;
         case Action::kWait: playOn(step.amount * kLongestWaitMillis / kMostOwnChange); return;
         case Action::kRaid: {
+            m_QuietBeforeTheReport = step.theGamesQuietBeforeTheReport;
             // The gift to open around the report, from the inbox as it stands before it.
             const bool opensAGift = step.aGiftOpensOnTheWay || step.aGiftsAnswerLostAsTheRaidLands;
             const std::vector<Ref<GiftVO>> gifts =
@@ -634,6 +636,13 @@ std::vector<Ref<GiftVO>> FaultSearch::waitingGifts() {
 }
 
 bool FaultSearch::reportTheRaid() {
+    if (std::exchange(m_QuietBeforeTheReport, false)) {
+        onServer([this](server::Context& context) {
+            context.db.run("UPDATE players SET last_active = MIN(last_active, ?) WHERE id = ?",
+                           context.now - server::raidrules::kPlayingSeconds - 1, m_Player);
+        });
+        notePlayed("quiet-before-the-report");
+    }
     try {
         return callAs(m_Raider, "finalizeBattle", {rewards::reportOfAWonRaid(m_Battle)})[1].asBool();
     } catch (const std::exception&) {

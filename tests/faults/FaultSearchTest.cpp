@@ -224,6 +224,10 @@ TEST_P(ShortTwoDeviceFaultSearch, GivesEachRewardOnceAcrossTwoDevicesAndKeepsThe
 //     risk that the charged medals leave, and a reload after A's win keeps that risk while clearing the rest; B's
 //     start after the schedule counts the risk as an older game's raid under way (7 medals where 36, and a loss told
 //     that the server never counted)
+//   a raider's won raid on the player making every session of the player's stale (only those of a player heard from
+//     within the last three minutes, so that a game quiet for longer keeps its session and uploads its figures over
+//     the theft): seeds 10, 166645 and 563052, which draw the player's games quiet before the raider's report; the
+//     next upload that carries lunar stores the figure from before the raid (5009 where 4709 in seed 10)
 //
 // Seed 22 has the player raid from device B, its registration answered only when sent again and the batch of the
 // report delayed, and checks what the raid brought, its one battle and the medals; of the others seeds 33, 50, 108 and
