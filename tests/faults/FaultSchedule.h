@@ -127,7 +127,8 @@ struct Step {
     /// a kill of the device (`killedAfterMillis`) comes that long after the registration's answer.
     bool medalsLostBehindTheRegistration = false;
     /// For a raid by the player fought to its end: from the batch of its report on, every upload of the device is
-    /// refused, so that neither its results nor its report are stored when the same device's next raid registers.
+    /// refused, so that neither its results nor its report are stored when the same device's next raid registers. A
+    /// reward's fault that an earlier step left waiting for its upload is given up as the report's batch leaves.
     bool uploadsRefusedFromTheReport = false;
     /// For the raid that comes next on the same device: it begins once the first raid's report has left (and been
     /// refused), the batches of its registration pass, and the device is killed just after the registration's answer,

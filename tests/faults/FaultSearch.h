@@ -128,6 +128,7 @@ constexpr std::int64_t kMinuteMillis = 61'000;
 //                                 raid was over (the shape "raid-in-the-way-over"); "played
 //                                 medals-behind-the-registration" says that the medals went in the upload behind it
 //   played SHAPE                  a shape of the schedule really played (see `shapesPlayed`)
+//   unplayed SHAPE WHY            the play gave up a shape of the schedule, or a fault of one, for the reason WHY
 
 /// The notices that a raid counts lost, each naming the medals that the loss took, by the keys of their titles and
 /// texts: never finished here or on another device, or lost on another device for results that the server refused. A
@@ -265,7 +266,7 @@ protected:
     /// settled as one won; the gift's upload beside the settlement refused; the batch with the cut loss gone; a
     /// reward's batch spoiled as drawn; the gift opened as the reload's third load left; the device killed before the
     /// move reached the other save; the gift's answer lost as the raid landed. A calendar ahead and a second kill play
-    /// whatever comes.
+    /// whatever comes. A shape drawn and not played follows, with the reason, where the play noted why it gave it up.
     std::string shapesPlayed(const Schedule& schedule, const Ledger& ledger, const Ledger& otherLedger);
 
     /// After a schedule for two whose raid by the player a kill cut: a device counts the raid lost, at its start or at
@@ -328,8 +329,9 @@ protected:
     /// ends. The raider's settlement is the call that the defender's game makes from its battle log, made for it here.
     void reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults);
     /// Moves the defender's medals on the server by that much just before the batch that registers the raid leaves,
-    /// once the game has loaded the defender's homeworld and reckoned its risk.
-    void moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by);
+    /// once the game has loaded the defender's homeworld and reckoned its risk. What it gives withdraws the move
+    /// while that batch has yet to leave, for a raid that never began.
+    std::function<void()> moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by);
 
     /// Settles the defence left unreported in the session that the device holds, as a start does when it loads the
     /// battle log, beside a gift of lunar whose check goes in the settlement's batch; the player loses medals of their
@@ -451,6 +453,8 @@ protected:
         /// The raids whose registration's answer the record notes.
         std::vector<std::string> registrationsAnswered;
         std::set<std::string> played;
+        /// Why the play gave up a shape, by its name.
+        std::map<std::string, std::string> unplayed;
         /// The raids' losses that each device kept to tell as its last start ended.
         std::array<std::set<std::string>, 2> keptToTell;
     };
@@ -544,6 +548,9 @@ protected:
     static void watchTheNotices();
 
     static void notePlayed(const char* shape);
+    /// Notes that the play gave up the shape (or a fault of one) where it stands, and why, so that a seed that drew
+    /// it and did not play it says so.
+    static void noteUnplayed(const char* shape, const std::string& why);
 
     /// Notes each report of a raid's loss that leaves through the counter, with the medals at risk that the stored
     /// save holds for that raid as it leaves: a loss rides inside the upload that charges it, and the charge is the
@@ -571,6 +578,8 @@ protected:
     bool m_AwaitVerdicts = false;
     static constexpr std::int64_t kVerdictPatienceMillis = 15'000;
     static constexpr std::int64_t kComeBackPatienceMillis = 30'000;
+    /// How long a raid's homeworld may take to load, which faults may hold back a long time.
+    static constexpr std::int64_t kLoadPatienceMillis = 180'000;
     /// Longer than a raid lasts.
     static constexpr std::int64_t kPastTheLongestRaidMillis = (raids::kLongestRaidSeconds + 10) * 1000;
     /// The transport of the schedule's start.
@@ -584,6 +593,8 @@ protected:
     int m_ChallengeTokens = 0;
     /// The device was killed in the middle of a move: the rest of its steps are never taken.
     bool m_KilledDuringTheMove = false;
+    /// A raid by the player has every upload refused from its report on, and its report has yet to leave.
+    bool m_RefusalsWaitForTheReport = false;
     /// The raid that the stored save marked under way as the starts after a schedule for two began.
     std::string m_RaidMarkedBeforeTheLastStarts;
     /// Device B's start after a schedule for two showed the player's homeworld.

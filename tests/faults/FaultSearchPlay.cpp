@@ -295,22 +295,39 @@ void FaultSearch::act(const Step& step, Ledger& ledger) {
 }
 
 void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
+    // A next raid over a report that the play gives up notes why, for itself and the shapes that it carries.
+    const auto giveUpTheNextRaid = [&step](const std::string& why) {
+        noteUnplayed("next-raid-over-a-report", why);
+        if (step.reloadedAfterTheRegistration) noteUnplayed("next-raid-reloaded", why);
+        if (step.defendersMedalsMoved != 0) noteUnplayed("defenders-medals-moved", why);
+    };
     // A player who means to raid waits for the game to be back from a reload.
     playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
     const Ref<Game> game = Game::getInstance();
-    if (!playingAsThePlayer() || !game || game->m_Battle) return;
+    if (!playingAsThePlayer() || !game || game->m_Battle) {
+        if (step.overAReportStillToBeStored) giveUpTheNextRaid("the device was not in play as the step began");
+        return;
+    }
     // The next raid begins over the first one's report still to be stored: the player waits until that report has
     // left, and every upload from then on is refused, as the first raid's step drew. Begun before, the next raid's
     // own wish for its registration's batch (the defender's medals moved) would take the transport's one slot, the
     // report would go up unrefused, and the refusals would begin only with a later batch that holds the report, such
     // as the first round of a reload that the schedule has every batch pass for. A report that never leaves leaves
-    // no raid to begin over it.
-    if (step.overAReportStillToBeStored && m_Transport->beforeThatBatch &&
-        m_Transport->beforeBatchWith == "finalizeBattle") {
-        constexpr std::int64_t kReportPatienceMillis = 120'000;
-        playOn(kReportPatienceMillis, [this] { return !m_Transport->beforeThatBatch; });
+    // no raid to begin over it. The wait is as long as a load's, which outlasts three batches in a row left without
+    // an answer ahead of the report (each costs the watchdog's 50 seconds and the pause after it).
+    if (step.overAReportStillToBeStored && m_RefusalsWaitForTheReport) {
+        playOn(kLoadPatienceMillis, [this] { return !m_RefusalsWaitForTheReport; });
+        if (m_RefusalsWaitForTheReport) {
+            giveUpTheNextRaid(ledger.raidEnded ? fmt::format("the first raid's report had not left after {} s",
+                                                             kLoadPatienceMillis / 1000)
+                                               : std::string("the first raid's results never came"));
+            return;
+        }
         playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
-        if (m_Transport->beforeThatBatch || !playingAsThePlayer() || game->m_Battle) return;
+        if (!playingAsThePlayer() || game->m_Battle) {
+            giveUpTheNextRaid("the device was not back in play once the first raid's report left");
+            return;
+        }
     }
     // The raider's homeworld holds lunar to take, given as the step begins, so that every seed keeps its
     // starting save; so does a second homeworld, made as the step begins for the same reason.
@@ -328,10 +345,15 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         };
     };
     if (step.uploadsRefusedFromTheReport) {
-        // From the report's batch on, until the device is killed in its next raid.
+        // From the report's batch on, until the device is killed in its next raid. A reward's fault that an earlier
+        // step left waiting for its upload would take the place of the report's refusal: it is given up, unplayed.
+        m_RefusalsWaitForTheReport = true;
         m_Transport->beforeBatchWith = "finalizeBattle";
         m_Transport->beforeThatBatch = [this] {
+            m_RefusalsWaitForTheReport = false;
             m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kRefuseCall);
+            if (std::exchange(m_Transport->rewardsFault, FaultyTransport::kPass) != FaultyTransport::kPass)
+                noteUnplayed("reward-raced", "its fault given up for the refusals from the first raid's report on");
         };
     } else if (step.registrationFault != FaultyTransport::kPass) {
         m_Transport->beforeBatchWith = kInitBattle;
@@ -364,8 +386,9 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         for (std::size_t batch = 0; batch < kBatchesOfTheMark && batch < m_Transport->faults.size(); ++batch)
             m_Transport->faults[batch] = FaultyTransport::kPass;
     }
+    std::function<void()> withdrawTheMedalsMove;
     if (step.defendersMedalsMoved != 0)
-        moveTheDefendersMedalsAsTheRegistrationLeaves(defender, step.defendersMedalsMoved);
+        withdrawTheMedalsMove = moveTheDefendersMedalsAsTheRegistrationLeaves(defender, step.defendersMedalsMoved);
     const long registrationsBefore = m_Calls->count(kInitBattle);
     if (step.medalsLostBehindTheRegistration) {
         // The homeworld's load, the registration and the uploads after it go up as they are.
@@ -380,9 +403,13 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     PvpManager::battlePlayer(defender);
     // The battle begins once the homeworld has loaded, which faults may hold back a long time; the player waits
     // for it, so that it does not begin unseen in a later step.
-    constexpr std::int64_t kLoadPatienceMillis = 180'000;
     playOn(kLoadPatienceMillis, [&] { return game->m_Battle != nullptr || !onThePlayersSave(); });
-    if (!game->m_Battle || !onThePlayersSave()) return;
+    if (!game->m_Battle || !onThePlayersSave()) {
+        // A raid that never began leaves no wish of its own behind for a later batch.
+        if (withdrawTheMedalsMove) withdrawTheMedalsMove();
+        if (step.overAReportStillToBeStored) giveUpTheNextRaid("the next raid's battle never began");
+        return;
+    }
     // What the win brings at random (an egg, runes, currency) is not what the search counts.
     game->m_RandomRewardForBattle = nullptr;
     game->setBattleStyle(Player::kBattleStyleAuto);
@@ -505,24 +532,39 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     if (step.theDefenceSettlesFirst) reportOnceTheDefenceIsSettled(won, *keptFaults);
 }
 
-void FaultSearch::moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by) {
+std::function<void()> FaultSearch::moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by) {
     // The batch that registers the battle may have a wish of its own, or a later batch (the report's) one: the
     // move goes first, and the other wish stands after it. A wish set before a raid's step has fired by now (a next
     // raid over the first one's report waits for that report's batch), so none waits for a batch that leaves before
     // the registration.
     auto earlier = std::make_shared<std::pair<std::string, std::function<void()>>>(
         std::exchange(m_Transport->beforeBatchWith, kInitBattle), std::exchange(m_Transport->beforeThatBatch, nullptr));
-    m_Transport->beforeThatBatch = [this, defender, by, earlier] {
+    auto fired = std::make_shared<bool>(false);
+    const auto putBackTheEarlier = [this, earlier] {
+        auto& [name, wish] = *earlier;
+        if (!wish) return;
+        m_Transport->beforeBatchWith = name;
+        m_Transport->beforeThatBatch = std::move(wish);
+    };
+    m_Transport->beforeThatBatch = [this, defender, by, earlier, fired, putBackTheEarlier] {
+        *fired = true;
         onServer([&](server::Context& context) {
             const int medals = context.saves.record(defender)["medals"].asInt();
             context.saves.setFields(defender, {}, ValueMap{{"medals", std::max(0, medals + by)}});
         });
         notePlayed("defenders-medals-moved");
-        auto& [name, wish] = *earlier;
-        if (!wish) return;
-        if (name == kInitBattle) return wish();
-        m_Transport->beforeBatchWith = name;
-        m_Transport->beforeThatBatch = std::move(wish);
+        if (earlier->second && earlier->first == kInitBattle) return earlier->second();
+        putBackTheEarlier();
+    };
+    // Withdrawn before its batch has left, the move gives the slot back to the wish that it took it from, or leaves
+    // it empty.
+    return [this, fired, putBackTheEarlier] {
+        if (*fired) return;
+        *fired = true;
+        if (m_Transport->beforeBatchWith != kInitBattle) return;
+        m_Transport->beforeBatchWith.clear();
+        m_Transport->beforeThatBatch = nullptr;
+        putBackTheEarlier();
     };
 }
 
@@ -811,6 +853,12 @@ FaultSearch::Record FaultSearch::readTheRecord() const {
             std::string shape;
             words >> shape;
             record.played.insert(shape);
+        } else if (kind == "unplayed") {
+            std::string shape;
+            std::string why;
+            words >> shape >> std::ws;
+            std::getline(words, why);
+            record.unplayed.emplace(shape, why);
         }
     }
     return record;
@@ -897,6 +945,10 @@ void FaultSearch::watchTheNotices() {
 
 void FaultSearch::notePlayed(const char* shape) {
     if (!s_Record.empty()) appendToTheRecord(s_Record, fmt::format("played {}", shape));
+}
+
+void FaultSearch::noteUnplayed(const char* shape, const std::string& why) {
+    if (!s_Record.empty()) appendToTheRecord(s_Record, fmt::format("unplayed {} {}", shape, why));
 }
 
 void FaultSearch::watchTheLossReports(CallCounter& counter) {

@@ -243,6 +243,7 @@ std::string FaultSearch::shapesPlayed(const Schedule& schedule, const Ledger& le
     };
     std::string drew;
     std::string played;
+    std::string unplayed;
     for (const std::string& shape : shapesOf(schedule)) {
         drew += (drew.empty() ? "" : " ") + shape;
         bool really = false;
@@ -277,8 +278,13 @@ std::string FaultSearch::shapesPlayed(const Schedule& schedule, const Ledger& le
         } else {
             really = record.played.contains(shape);
         }
-        if (really) played += (played.empty() ? "" : " ") + shape;
+        if (really) {
+            played += (played.empty() ? "" : " ") + shape;
+        } else if (const auto why = record.unplayed.find(shape); why != record.unplayed.end()) {
+            unplayed += fmt::format("{}{} ({})", unplayed.empty() ? "" : ", ", shape, why->second);
+        }
     }
+    if (!unplayed.empty()) return fmt::format("drew: {}; played: {}; not played: {}", drew, played, unplayed);
     return fmt::format("drew: {}; played: {}", drew, played);
 }
 
