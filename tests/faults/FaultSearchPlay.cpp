@@ -93,8 +93,16 @@ Ledger FaultSearch::playOn(const Schedule& schedule, int device) {
     m_KilledDuringTheMove = false;
     while (const std::optional<int> turn = nextTurn()) {
         // The rest of a step comes here only when the step ended before its battle began.
-        if (Application::current().exitCode() || m_KilledDuringTheMove || turns.at(*turn).rest) continue;
+        if (turns.at(*turn).rest) continue;
         const Step& step = schedule.steps.at(turns.at(*turn).step);
+        if (Application::current().exitCode() || m_KilledDuringTheMove) {
+            // The device's steps end with it; the next raid over the report of one never taken is given up.
+            if (step.uploadsRefusedFromTheReport) {
+                for (const char* shape : {"next-raid-over-a-report", "next-raid-reloaded"})
+                    noteUnplayed(shape, "the device had ended before the first raid's step");
+            }
+            continue;
+        }
         comeBack();
         if (step.rewardsFault != FaultyTransport::kPass) faulty.rewardsFault = step.rewardsFault;
         for (std::size_t batch = 0; batch < step.nextFaults.size() && batch < faulty.faults.size(); ++batch)
@@ -295,17 +303,23 @@ void FaultSearch::act(const Step& step, Ledger& ledger) {
 }
 
 void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
-    // A next raid over a report that the play gives up notes why, for itself and the shapes that it carries.
-    const auto giveUpTheNextRaid = [&step](const std::string& why) {
+    // A next raid over a report, or the first raid under it, that the play gives up notes why, for the shapes that
+    // the two carry. The first raid's step does not know whether the next is reloaded; a note of a shape that the
+    // schedule did not draw shows nowhere.
+    const bool aRaidUnderTheNext = step.uploadsRefusedFromTheReport || step.overAReportStillToBeStored;
+    const char* const thisRaid = step.overAReportStillToBeStored ? "the next raid" : "the first raid";
+    const auto giveUpTheNextRaid = [&step, aRaidUnderTheNext](const std::string& why) {
+        if (!aRaidUnderTheNext) return;
         noteUnplayed("next-raid-over-a-report", why);
-        if (step.reloadedAfterTheRegistration) noteUnplayed("next-raid-reloaded", why);
+        if (step.reloadedAfterTheRegistration || step.uploadsRefusedFromTheReport)
+            noteUnplayed("next-raid-reloaded", why);
         if (step.defendersMedalsMoved != 0) noteUnplayed("defenders-medals-moved", why);
     };
     // A player who means to raid waits for the game to be back from a reload.
     playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
     const Ref<Game> game = Game::getInstance();
     if (!playingAsThePlayer() || !game || game->m_Battle) {
-        if (step.overAReportStillToBeStored) giveUpTheNextRaid("the device was not in play as the step began");
+        giveUpTheNextRaid(fmt::format("{}'s device was not in play as its step began", thisRaid));
         return;
     }
     // The next raid begins over the first one's report still to be stored: the player waits until that report has
@@ -407,7 +421,7 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     if (!game->m_Battle || !onThePlayersSave()) {
         // A raid that never began leaves no wish of its own behind for a later batch.
         if (withdrawTheMedalsMove) withdrawTheMedalsMove();
-        if (step.overAReportStillToBeStored) giveUpTheNextRaid("the next raid's battle never began");
+        giveUpTheNextRaid(fmt::format("{}'s battle never began", thisRaid));
         return;
     }
     // What the win brings at random (an egg, runes, currency) is not what the search counts.
@@ -466,6 +480,7 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         if (step.reloadedAfterTheRegistration && answered() && !ledger.raidEnded) {
             // The first raid's results never came on the device, so its run holds no report to keep: killed, as
             // where no reload is drawn.
+            noteUnplayed("next-raid-reloaded", "the first raid's results never came on the device: killed instead");
             m_KilledDuringTheMove = true;
             return;
         }
@@ -506,7 +521,11 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     if (aSecondRaid) return;
     constexpr std::int64_t kLongestBattleMillis = 600'000;
     playOn(kLongestBattleMillis, untilTheResults);
-    if (!resultsGranted() || !onThePlayersSave()) return;
+    if (!resultsGranted() || !onThePlayersSave()) {
+        if (step.uploadsRefusedFromTheReport)
+            giveUpTheNextRaid("the first raid's battle ended without its results on the device");
+        return;
+    }
     Player& player = *Player::player;
     ledger.raidEnded = true;
     ledger.raidStars = static_cast<int>(game->m_Battle->getStarRating());
