@@ -595,6 +595,8 @@ protected:
     bool m_KilledDuringTheMove = false;
     /// A raid by the player has every upload refused from its report on, and its report has yet to leave.
     bool m_RefusalsWaitForTheReport = false;
+    /// Once that report has left, the faults that the schedule drew for the batches that the refusals took.
+    std::optional<std::deque<FaultyTransport::Fault>> m_FaultsBeforeTheRefusals;
     /// The raid that the stored save marked under way as the starts after a schedule for two began.
     std::string m_RaidMarkedBeforeTheLastStarts;
     /// Device B's start after a schedule for two showed the player's homeworld.

@@ -308,12 +308,34 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     // schedule did not draw shows nowhere.
     const bool aRaidUnderTheNext = step.uploadsRefusedFromTheReport || step.overAReportStillToBeStored;
     const char* const thisRaid = step.overAReportStillToBeStored ? "the next raid" : "the first raid";
-    const auto giveUpTheNextRaid = [&step, aRaidUnderTheNext](const std::string& why) {
+    const auto noteTheNextRaidUnplayed = [&step, aRaidUnderTheNext](const std::string& why) {
         if (!aRaidUnderTheNext) return;
         noteUnplayed("next-raid-over-a-report", why);
         if (step.reloadedAfterTheRegistration || step.uploadsRefusedFromTheReport)
             noteUnplayed("next-raid-reloaded", why);
         if (step.defendersMedalsMoved != 0) noteUnplayed("defenders-medals-moved", why);
+    };
+    // Given up, the next raid leaves the refusals drawn for it no end: the device's batches get the faults that the
+    // schedule drew for them again, and the wish for the report's batch, should it still wait, is withdrawn.
+    const auto giveUpTheNextRaid = [this, aRaidUnderTheNext, noteTheNextRaidUnplayed](const std::string& why) {
+        if (!aRaidUnderTheNext) return;
+        std::string ended;
+        if (m_RefusalsWaitForTheReport) {
+            m_RefusalsWaitForTheReport = false;
+            if (m_Transport->beforeBatchWith == "finalizeBattle") {
+                m_Transport->beforeBatchWith.clear();
+                m_Transport->beforeThatBatch = nullptr;
+            }
+            ended = ", the refusals drawn from the first raid's report withdrawn";
+        } else if (m_FaultsBeforeTheRefusals) {
+            std::deque<FaultyTransport::Fault> drawn = *std::exchange(m_FaultsBeforeTheRefusals, std::nullopt);
+            const std::size_t since =
+                kScheduledBatches - std::min<std::size_t>(kScheduledBatches, m_Transport->faults.size());
+            drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(std::min(since, drawn.size())));
+            m_Transport->faults = std::move(drawn);
+            ended = ", the refusals from the first raid's report ended there";
+        }
+        noteTheNextRaidUnplayed(why + ended);
     };
     // A player who means to raid waits for the game to be back from a reload.
     playOn(kComeBackPatienceMillis, [this] { return playingAsThePlayer(); });
@@ -365,6 +387,7 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         m_Transport->beforeBatchWith = "finalizeBattle";
         m_Transport->beforeThatBatch = [this] {
             m_RefusalsWaitForTheReport = false;
+            m_FaultsBeforeTheRefusals = m_Transport->faults;
             m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kRefuseCall);
             if (std::exchange(m_Transport->rewardsFault, FaultyTransport::kPass) != FaultyTransport::kPass)
                 noteUnplayed("reward-raced", "its fault given up for the refusals from the first raid's report on");
@@ -518,12 +541,16 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         }
     }
     // The ledger holds one raid's results on a device.
-    if (aSecondRaid) return;
+    if (aSecondRaid) {
+        // Only a reloaded next raid whose registration had no answer in time comes here.
+        giveUpTheNextRaid("the next raid's registration had no answer in time");
+        return;
+    }
     constexpr std::int64_t kLongestBattleMillis = 600'000;
     playOn(kLongestBattleMillis, untilTheResults);
     if (!resultsGranted() || !onThePlayersSave()) {
         if (step.uploadsRefusedFromTheReport)
-            giveUpTheNextRaid("the first raid's battle ended without its results on the device");
+            noteTheNextRaidUnplayed("the first raid's battle ended without its results on the device");
         return;
     }
     Player& player = *Player::player;
