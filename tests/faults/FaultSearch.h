@@ -328,6 +328,8 @@ protected:
     /// the server did not register, has the faults that the schedule drew back, and its device is killed as the step
     /// ends. The raider's settlement is the call that the defender's game makes from its battle log, made for it here.
     void reportOnceTheDefenceIsSettled(bool won, const std::deque<FaultyTransport::Fault>& keptFaults);
+    /// Refuses every upload of the device from the batch of the raid's report on, once its results have come.
+    void refuseEveryUploadFromTheReport(const Ledger& ledger);
     /// Moves the defender's medals on the server by that much just before the batch that registers the raid leaves,
     /// once the game has loaded the defender's homeworld and reckoned its risk. What it gives withdraws the move
     /// while that batch has yet to leave, for a raid that never began.

@@ -381,17 +381,9 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
         };
     };
     if (step.uploadsRefusedFromTheReport) {
-        // From the report's batch on, until the device is killed in its next raid. A reward's fault that an earlier
-        // step left waiting for its upload would take the place of the report's refusal: it is given up, unplayed.
+        // From the report's batch on, until the device is killed in its next raid.
         m_RefusalsWaitForTheReport = true;
-        m_Transport->beforeBatchWith = "finalizeBattle";
-        m_Transport->beforeThatBatch = [this] {
-            m_RefusalsWaitForTheReport = false;
-            m_FaultsBeforeTheRefusals = m_Transport->faults;
-            m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kRefuseCall);
-            if (std::exchange(m_Transport->rewardsFault, FaultyTransport::kPass) != FaultyTransport::kPass)
-                noteUnplayed("reward-raced", "its fault given up for the refusals from the first raid's report on");
-        };
+        refuseEveryUploadFromTheReport(ledger);
     } else if (step.registrationFault != FaultyTransport::kPass) {
         m_Transport->beforeBatchWith = kInitBattle;
         m_Transport->beforeThatBatch = [this, fault = step.registrationFault, spoilTheReport] {
@@ -442,7 +434,7 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     // for it, so that it does not begin unseen in a later step.
     playOn(kLoadPatienceMillis, [&] { return game->m_Battle != nullptr || !onThePlayersSave(); });
     if (!game->m_Battle || !onThePlayersSave()) {
-        // A raid that never began leaves no wish of its own behind for a later batch.
+        // A raid that never began leaves no wish of the medals' move behind for a later batch.
         if (withdrawTheMedalsMove) withdrawTheMedalsMove();
         giveUpTheNextRaid(fmt::format("{}'s battle never began", thisRaid));
         return;
@@ -576,6 +568,22 @@ void FaultSearch::raidTheRaider(const Step& step, Ledger& ledger) {
     playOn(kComeBackPatienceMillis,
            [] { return Game::gameMode() != GAME_MODE_END_OF_BATTLE && Game::gameMode() != GAME_MODE_BATTLE; });
     if (step.theDefenceSettlesFirst) reportOnceTheDefenceIsSettled(won, *keptFaults);
+}
+
+void FaultSearch::refuseEveryUploadFromTheReport(const Ledger& ledger) {
+    m_Transport->beforeBatchWith = "finalizeBattle";
+    m_Transport->beforeThatBatch = [this, &ledger] {
+        // Another batch that names the call before the raid's results have come, such as the settlement of a defence
+        // as the device loads the battle log, is not the report: the wish waits on for the next.
+        if (!resultsGranted() && !ledger.raidEnded) return refuseEveryUploadFromTheReport(ledger);
+        m_RefusalsWaitForTheReport = false;
+        m_FaultsBeforeTheRefusals = m_Transport->faults;
+        m_Transport->faults.assign(kScheduledBatches, FaultyTransport::kRefuseCall);
+        // A reward's fault that an earlier step left waiting for its upload would take the place of the report's
+        // refusal: it is given up, unplayed.
+        if (std::exchange(m_Transport->rewardsFault, FaultyTransport::kPass) != FaultyTransport::kPass)
+            noteUnplayed("reward-raced", "its fault given up for the refusals from the first raid's report on");
+    };
 }
 
 std::function<void()> FaultSearch::moveTheDefendersMedalsAsTheRegistrationLeaves(std::int64_t defender, int by) {
